@@ -1,0 +1,54 @@
+#pragma once
+// The executable's command line: how the first argument is split off, which
+// mode it selects, and the syntax of the link arguments the jump list carries.
+#include <string>
+#include <string_view>
+
+namespace tarnlink {
+
+enum class StartMode {
+    DefaultStart,   // no argument: launch the default-start entry, or configure
+    Open,           // "/open<path>/par<params>": a jump-list link was picked
+    Configuration,  // "/normal": the configuration window
+    Add,            // anything else: a path dragged onto the executable
+};
+
+// The first argument after the executable's own path, split by the runtime's
+// classic rule: codes 1..32 separate arguments, a pair of adjacent quotes before
+// an argument is skipped, quotes group and never belong to the argument, and
+// backslashes mean nothing. Empty when there is no second argument.
+std::u16string FirstArgument(std::u16string_view commandLine);
+
+// Case-sensitive prefix tests in the order default, "/open", "/normal", add.
+StartMode ChooseMode(std::u16string_view firstArgument);
+
+// Entry parameters travel with every double quote turned into a single quote,
+// so the quoted link argument cannot be broken.
+std::u16string EscapeParams(std::u16string_view params);
+std::u16string UnescapeParams(std::u16string_view escapedParams);
+
+// The arguments text stored in an entry's shell link: "/open<path>/par<escaped params>"
+// inside one pair of double quotes.
+std::u16string EntryLinkArguments(std::u16string_view path, std::u16string_view params);
+// The debug line sent while that link is built: the same text with the
+// parameters unescaped.
+std::u16string EntryLinkDebugLine(std::u16string_view path, std::u16string_view params);
+
+// What the shell is asked to start, before the folder's environment
+// references are expanded.
+struct LaunchRequest {
+    std::u16string fileName;  // name part of the target path
+    std::u16string folder;    // folder part, trailing separator kept, not yet expanded
+    std::u16string params;    // single quotes turned back into double quotes
+};
+
+// A target path and its escaped parameters, as a link or the default-start
+// record carries them.
+LaunchRequest MakeLaunchRequest(std::u16string_view path, std::u16string_view escapedParams);
+
+// Open mode: the path is the text between "/open" and the first "/par", the
+// parameters everything after it. Without any "/par" the whole rest is the path
+// and the parameters are empty.
+LaunchRequest ParseOpenArgument(std::u16string_view argument);
+
+}  // namespace tarnlink
