@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# Runs a Windows executable under Wine in the build's prefix (ctest's emulator).
+source "$(dirname "$0")/wine-env.sh"
+exec wine "$@"

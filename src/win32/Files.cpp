@@ -1,0 +1,116 @@
+#include "win32/Files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "core/errors/Errors.h"
+#include "core/text/Text.h"
+#include "win32/Handles.h"
+#include "win32/WideText.h"
+
+namespace tarnlink::win32 {
+
+std::u16string ExecutablePath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return {};
+        if (length < buffer.size()) return FromWide(buffer.data(), length);
+        buffer.resize(buffer.size() * 2);  // truncated: the path is longer than the buffer
+    }
+}
+
+std::u16string ExecutableFolder() { return std::u16string(FolderPart(ExecutablePath())); }
+
+bool FileExists(const std::u16string& path) {
+    const DWORD attributes = ::GetFileAttributesW(Wide(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::u16string& path) {
+    const DWORD attributes = ::GetFileAttributesW(Wide(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<std::vector<std::uint8_t>> TryReadWholeFile(const std::u16string& path) {
+    FileHandle file(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
+    LARGE_INTEGER size{};
+    // The program's files are small; anything near 2 GiB is not one of them.
+    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD read = 0;
+        if (!::ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read, nullptr)) {
+            return std::nullopt;
+        }
+        if (read == 0) break;  // the file shrank while we read it
+        done += read;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+std::u16string SystemErrorMessage(unsigned long code) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::u16string text = length ? FromWide(buffer, length) : std::u16string();
+    if (buffer) ::LocalFree(buffer);
+    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ')) text.pop_back();
+    return text;
+}
+
+void WriteWholeFile(const std::u16string& path, std::span<const std::uint8_t> bytes) {
+    const std::u16string temporary = path + u".tmp";
+    {
+        FileHandle file(::CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr));
+        if (!file) {
+            throw EFCreateError(u"Cannot create file \"" + path + u"\". " + SystemErrorMessage(::GetLastError()));
+        }
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            DWORD written = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+            if (!::WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+                file.Reset();
+                ::DeleteFileW(Wide(temporary));
+                throw EWriteError(u"Stream write error");
+            }
+            done += written;
+        }
+        if (!::FlushFileBuffers(file.Get())) {
+            file.Reset();
+            ::DeleteFileW(Wide(temporary));
+            throw EWriteError(u"Stream write error");
+        }
+    }
+    // A read-only or hidden old file must not block the replacement.
+    ::SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_NORMAL);
+    if (!::MoveFileExW(Wide(temporary), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = ::GetLastError();
+        ::DeleteFileW(Wide(temporary));
+        throw EFCreateError(u"Cannot create file \"" + path + u"\". " + SystemErrorMessage(error));
+    }
+}
+
+void DeleteFiles(const std::u16string& folder, const std::u16string& mask) {
+    WIN32_FIND_DATAW found{};
+    FindHandle search(::FindFirstFileW(Wide(folder + mask), &found));
+    if (!search) return;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const std::u16string path = folder + FromWide(found.cFileName);
+        if (!::DeleteFileW(Wide(path))) {
+            ::SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileW(Wide(path));
+        }
+    } while (::FindNextFileW(search.Get(), &found));
+}
+
+}  // namespace tarnlink::win32

@@ -1,0 +1,34 @@
+#pragma once
+// Whole-file access and the few file-system questions the program asks.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tarnlink::win32 {
+
+// The folder of the running executable, with its trailing backslash.
+std::u16string ExecutableFolder();
+std::u16string ExecutablePath();
+
+bool FileExists(const std::u16string& path);    // a file, not a folder
+bool FolderExists(const std::u16string& path);  // a folder, not a file
+
+// The whole content, or nothing when the file cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> TryReadWholeFile(const std::u16string& path);
+
+// Writes the file whole: the bytes go to a temporary file in the same folder,
+// which then replaces `path`. On any failure the old file stays and EFCreateError
+// or EWriteError is raised.
+void WriteWholeFile(const std::u16string& path, std::span<const std::uint8_t> bytes);
+
+// Deletes every file (not folder) in `folder` (trailing backslash) matching
+// `mask`, whatever its attributes; a file that resists is made normal and tried
+// once more, and then left alone.
+void DeleteFiles(const std::u16string& folder, const std::u16string& mask);
+
+// The system's text for a Win32 error code, without the trailing line break.
+std::u16string SystemErrorMessage(unsigned long code);
+
+}  // namespace tarnlink::win32
