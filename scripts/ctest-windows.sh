@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs the Windows test binaries under Wine. A persistent wineserver keeps
+# Wine's background processes from holding ctest's output pipes open.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/wine-env.sh
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+ctest --preset windows "$@"

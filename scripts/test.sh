@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test suite:
+# the portable core natively (plain and under ASan/UBSan), a short fuzz run,
+# then the Windows-side and end-to-end tests under Wine in Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+echo "== native: portable core"
+cmake --preset native >/dev/null
+cmake --build --preset native
+ctest --preset native
+
+echo "== native: under AddressSanitizer and UBSan"
+cmake --preset native-asan >/dev/null
+cmake --build --preset native-asan
+ctest --preset native-asan
+
+echo "== fuzz: short runs of every target"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+for target in build/fuzz/bin/fuzz_*; do
+  [ -x "$target" ] || continue
+  corpus="fuzz/corpus/$(basename "$target")"
+  mkdir -p "build/fuzz/work/$(basename "$target")"
+  "$target" -max_total_time="${TARNLINK_FUZZ_SECONDS:-15}" -print_final_stats=0 \
+    "build/fuzz/work/$(basename "$target")" $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 | tail -n 1
+done
+
+echo "== windows: the Win32 side and end to end, under Wine"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+scripts/wine-prefix.sh
+xvfb-run -a -s '-screen 0 1280x1024x24' scripts/ctest-windows.sh
