@@ -37,6 +37,7 @@ struct DamagedCase {
     const char* what;
     Bytes bytes;
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.what; }
 
 class DamagedRecordTest : public testing::TestWithParam<DamagedCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/Text.h"
+
 
 namespace tarnlink {
 namespace {
@@ -10,6 +12,7 @@ struct SplitCase {
     const char16_t* commandLine;
     const char16_t* firstArgument;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << ToUtf8(c.commandLine); }
 
 class FirstArgumentTest : public testing::TestWithParam<SplitCase> {};
 
@@ -53,6 +56,7 @@ struct ModeCase {
     const char16_t* argument;
     StartMode mode;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << ToUtf8(c.argument); }
 
 class ChooseModeTest : public testing::TestWithParam<ModeCase> {};
 
@@ -78,6 +82,7 @@ struct OpenCase {
     const char16_t* folder;
     const char16_t* params;
 };
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << ToUtf8(c.argument); }
 
 class ParseOpenArgumentTest : public testing::TestWithParam<OpenCase> {};
 

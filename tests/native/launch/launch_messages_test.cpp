@@ -10,6 +10,7 @@ struct MessageCase {
     std::int32_t code;
     const char16_t* text;
 };
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << "code " << c.code; }
 
 class LaunchErrorMessageTest : public testing::TestWithParam<MessageCase> {};
 

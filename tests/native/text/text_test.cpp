@@ -11,6 +11,7 @@ struct PathCase {
     const char16_t* folder;
     const char16_t* name;
 };
+void PrintTo(const PathCase& c, std::ostream* os) { *os << ToUtf8(c.path); }
 
 class PathPartsTest : public testing::TestWithParam<PathCase> {};
 
