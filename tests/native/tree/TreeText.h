@@ -1,6 +1,7 @@
 #pragma once
 // A compact text form of a tree for tests: "G1[a,b*] G2[] G3[c+]".
-// Top-level nodes are separated by blanks, children by commas; groups (and any
+// Top-level nodes are separated by blanks (names may hold blanks, top-level
+// nodes always carry brackets), children by commas; groups (and any
 // node with children) carry brackets. '*' marks a selected node, '+' a checked one.
 #include <cstddef>
 #include <stdexcept>
@@ -40,7 +41,7 @@ namespace detail {
 inline void ParseList(Tree& tree, Node* parent, std::string_view text, std::size_t& pos, char separator) {
     while (pos < text.size() && text[pos] != ']') {
         std::size_t end = pos;
-        while (end < text.size() && std::string_view("[],* +").find(text[end]) == std::string_view::npos) ++end;
+        while (end < text.size() && std::string_view("[],*+").find(text[end]) == std::string_view::npos) ++end;
         Node* node = AddDataNode(tree, parent, TTreeData{FromUtf8(text.substr(pos, end - pos)), {}, {}, 0, 0});
         pos = end;
         for (; pos < text.size() && (text[pos] == '*' || text[pos] == '+'); ++pos) {
