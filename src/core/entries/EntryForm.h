@@ -1,0 +1,82 @@
+#pragma once
+// The configuration window's entry tree and its rules, without the window:
+// the tree callbacks, the editing commands and the edit panel's state. The
+// window binds its tree control to `VST`, mirrors `Panel` into its controls,
+// and forwards clicks, keys and drags to the handlers below.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/entries/Services.h"
+#include "core/tree/Tree.h"
+
+namespace tarnlink {
+
+enum class TVTImageKind { ikNormal, ikSelected, ikState, ikOverlay };
+
+// Where a drag hovers relative to the row under the pointer.
+enum class TDropMode { dmNowhere, dmAbove, dmOnNode, dmBelow };
+
+inline constexpr int kMaxEntries = 60;
+inline constexpr std::uint16_t kDeleteKey = 46;
+inline constexpr std::u16string_view kTooManyEntriesMessage = u"The Jumplist can only contain 60 entries";
+
+// The edit panel as the commands see it. The window copies its fields in
+// before a command reads them and out after a command changed them.
+struct EditPanel {
+    std::u16string newEntry;   // name field
+    std::u16string FilePath;   // path field
+    std::u16string Parameter;  // parameters field
+    bool ChangeNodeEnabled = false;
+    bool addEntryEnabled = true;
+
+    bool operator==(const EditPanel&) const = default;
+};
+
+class EntryForm {
+public:
+    // Binds VST's init, structure-change and checking events to the handlers
+    // below. The services must outlive the form.
+    EntryForm(IMessageService& messages, IEntryPictures& pictures);
+    EntryForm(const EntryForm&) = delete;
+    EntryForm& operator=(const EntryForm&) = delete;
+
+    Tree VST;
+    EditPanel Panel;
+
+    // Tree callbacks. Columns: 0 name, 1 path, 2 parameters.
+    void VSTInitNode(Node& node);
+    void VSTGetText(const Node& node, int column, std::u16string& text) const;
+    void VSTGetImageIndex(const Node& node, TVTImageKind kind, int column, int& index) const;
+    void VSTEditing(const Node& node, int column, bool& allowed) const;
+    void VSTNewText(Node& node, int column, std::u16string_view text);
+    void VSTChecking(Node& node, TCheckState& newState, bool& allowed);
+    void VSTKeyDown(std::uint16_t keyCode);
+    void VSTColumnClick();  // after a mouse click in the tree has set selection and focus
+    void VSTStructureChange(Node* node);
+    bool VSTDragOver(const Node* nodeUnderPointer, TDropMode mode) const;
+    void VSTDragDrop(Node* dropTarget);
+
+    // Editing commands. The dialog-driven ones take what the dialog chose;
+    // the window does not call them when the dialog was cancelled.
+    void RootErzeugen();
+    void AddGroupClick();
+    bool eintragHinzufuegen(std::u16string_view name, std::u16string_view path, std::u16string_view params,
+                            std::u16string_view iconSource);
+    void addEntryClick(std::u16string_view chosenFile);
+    void AddFolderClick(std::u16string_view chosenFolder);
+    void ChangeNodeClick();
+    void ChangeIconClick(std::u16string_view chosenFile);
+    void deleteSelectedClick();
+    void MoveItemUpClick();
+    void MoveItemDownClick();
+
+private:
+    Node* AddEntry(std::u16string_view name, std::u16string_view path, std::u16string_view params,
+                   std::u16string_view iconSource);
+
+    IMessageService& messages_;
+    IEntryPictures& pictures_;
+};
+
+}  // namespace tarnlink

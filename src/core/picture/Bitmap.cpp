@@ -1,0 +1,12 @@
+#include "core/picture/Bitmap.h"
+
+#include <algorithm>
+
+namespace tarnlink {
+
+Bitmap::Bitmap(int width, int height, Pixel fill)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
+
+}  // namespace tarnlink

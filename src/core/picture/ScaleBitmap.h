@@ -1,0 +1,20 @@
+#pragma once
+// Box-averaging scaler for entry pictures (icon-sized sources to 16x16).
+#include <cstdint>
+
+#include "core/picture/Bitmap.h"
+
+namespace tarnlink {
+
+// Rounds halves away from zero for values >= 0; negative values are truncated
+// toward zero (their fractional part is never 0.5 or more).
+std::int32_t RoundHalfUp(double value);
+
+// Each target pixel averages, channel by channel, the source pixels from the
+// rounded start to the rounded end of its box, both ends included, so
+// neighbours share their border pixels. Boxes are clamped to the source, and a
+// box that would be empty takes its nearest source pixel. A source without
+// pixels gives a white picture.
+Bitmap ScaleBitmap(const Bitmap& source, int width, int height);
+
+}  // namespace tarnlink
