@@ -1,0 +1,83 @@
+#pragma once
+// The tree-with-columns control: a view of a `Tree` with a header of columns,
+// expand buttons with tree and root lines, vertical grid lines, check boxes,
+// several selected rows with whole-row highlight, in-place renaming and drag
+// moves inside the tree. It owns no data: every text, picture and decision
+// comes from the host, and every change goes through the model.
+//
+// The control never selects or focuses a node by itself (a standard tree view
+// selects its first item when it gets the focus with nothing selected); only
+// the user, a command or a loaded file changes the selection.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/entries/EntryForm.h"
+#include "core/tree/Tree.h"
+
+namespace tarnlink::win32 {
+
+// What the control asks of its owner: the window's tree callbacks.
+class ITreeGridHost {
+public:
+    virtual ~ITreeGridHost() = default;
+    virtual std::u16string CellText(const Node& node, int column) = 0;
+    // Column 0's picture: an index into the image list, or -1 for none.
+    virtual int ImageIndex(const Node& node, TVTImageKind kind) = 0;
+    virtual bool CanEdit(const Node& node, int column) = 0;
+    virtual void TextEdited(Node& node, int column, std::u16string_view text) = 0;
+    // The user clicked the node's check box (the host runs the tree's toggle).
+    virtual void CheckClicked(Node& node) = 0;
+    virtual void KeyDown(std::uint16_t keyCode) = 0;
+    // A mouse click into the rows has set selection and focus.
+    virtual void ColumnClicked() = 0;
+    // A drag of the selected nodes hovers over `target` in `mode`.
+    virtual bool DragOver(const Node* target, TDropMode mode) = 0;
+    virtual void DragDrop(Node* target) = 0;
+};
+
+struct TreeGridColumn {
+    std::u16string caption;
+    int width = 0;           // at 96 DPI
+    bool draggable = false;  // may be dragged to another place in the header
+};
+
+class TreeGrid {
+public:
+    // Creates the control as a child of `parent` (hidden until shown with the parent).
+    TreeGrid(HWND parent, int controlId, Tree& tree, ITreeGridHost& host, std::vector<TreeGridColumn> columns);
+    ~TreeGrid();
+    TreeGrid(const TreeGrid&) = delete;
+    TreeGrid& operator=(const TreeGrid&) = delete;
+
+    HWND Handle() const { return window_; }
+
+    // The pictures (16x16, drawn scaled to the DPI). Not owned.
+    void SetImages(HIMAGELIST images);
+    void SetFont(HFONT font);
+    void SetDpi(int dpi);
+    // Re-reads the model after any change to it (structure, texts, selection).
+    void Refresh();
+
+    // Columns in display order and their current widths (at the current DPI).
+    std::vector<int> ColumnOrder() const;
+    int ColumnWidth(int column) const;
+
+    // For tests and the window: where a node's row is (client coordinates), or
+    // an empty rectangle when it is not visible.
+    RECT RowRect(const Node& node) const;
+    // Starts renaming a node in place (column 0); the edit control, if any.
+    HWND BeginEdit(Node& node, int column);
+    HWND EditControl() const;
+
+private:
+    struct Impl;
+    Impl* impl_ = nullptr;
+    HWND window_ = nullptr;
+};
+
+}  // namespace tarnlink::win32
