@@ -18,7 +18,10 @@ using testing::Render;
 
 std::string Names(const std::vector<Node*>& nodes) {
     std::string out;
-    for (const Node* n : nodes) out += (out.empty() ? "" : " ") + ToUtf8(n->Data().Name);
+    for (const Node* n : nodes) {
+        if (!out.empty()) out += ' ';
+        out += ToUtf8(n->Data().Name);
+    }
     return out;
 }
 
