@@ -69,4 +69,15 @@ Bitmap ScaleBitmap(const Bitmap& source, int width, int height) {
     return target;
 }
 
+Bitmap ScaleNearest(const Bitmap& source, int width, int height) {
+    Bitmap target(width, height);
+    if (source.Width() <= 0 || source.Height() <= 0) return target;
+    for (int y = 0; y < target.Height(); ++y) {
+        for (int x = 0; x < target.Width(); ++x) {
+            target.Set(x, y, source.At(x * source.Width() / target.Width(), y * source.Height() / target.Height()));
+        }
+    }
+    return target;
+}
+
 }  // namespace tarnlink

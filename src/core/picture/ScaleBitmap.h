@@ -17,4 +17,7 @@ std::int32_t RoundHalfUp(double value);
 // pixels gives a white picture.
 Bitmap ScaleBitmap(const Bitmap& source, int width, int height);
 
+// Nearest-neighbour scaling, for drawing design pictures crisply at high DPI.
+Bitmap ScaleNearest(const Bitmap& source, int width, int height);
+
 }  // namespace tarnlink

@@ -1,4 +1,5 @@
 #include "core/picture/DesignPictures.h"
+#include "core/picture/ScaleBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,22 @@ TEST(DesignPicturesTest, DecodesSymbolsToTheirColours) {
     EXPECT_EQ(folder.At(0, 0), kTransparentPixel);
     EXPECT_EQ(folder.At(0, 3), MakePixel(64, 64, 64));     // outline
     EXPECT_EQ(folder.At(1, 3), MakePixel(248, 215, 117));  // yellow
+}
+
+}  // namespace
+}  // namespace tarnlink
+
+namespace tarnlink {
+namespace {
+
+TEST(ScaleNearestTest, RepeatsPixelsForWholeFactorsAndPicksForOthers) {
+    Bitmap source(2, 1);
+    source.Set(0, 0, 0x000001);
+    source.Set(1, 0, 0x000002);
+    const Bitmap doubled = ScaleNearest(source, 4, 2);
+    EXPECT_EQ(doubled.Pixels(), (std::vector<Pixel>{1, 1, 2, 2, 1, 1, 2, 2}));
+    EXPECT_EQ(ScaleNearest(source, 3, 1).Pixels(), (std::vector<Pixel>{1, 1, 2}));
+    EXPECT_EQ(ScaleNearest(Bitmap(), 2, 2), Bitmap(2, 2));
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// An owned image list of 16x16 pictures, as the tree and the buttons use them.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "core/picture/Bitmap.h"
+#include "win32/Handles.h"
+
+namespace tarnlink::win32 {
+
+struct ImageListTraits {
+    using Handle = HIMAGELIST;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle list) { ::ImageList_Destroy(list); }
+};
+using ImageListHandle = UniqueHandle<ImageListTraits>;
+
+class ImageList {
+public:
+    ImageList(int width, int height);
+    HIMAGELIST Get() const { return list_.Get(); }
+    int Count() const;
+    // Appends without a mask; answers the new image's index.
+    int Add(const Bitmap& picture);
+    // Appends with every `transparent` pixel masked out.
+    int AddMasked(const Bitmap& picture, Pixel transparent);
+    bool Replace(int index, const Bitmap& picture);
+    // The picture at `index`, or none when there is no such image.
+    bool Contains(int index) const { return index >= 0 && index < Count(); }
+    Bitmap Picture(int index) const;
+
+private:
+    ImageListHandle list_;
+    int width_;
+    int height_;
+};
+
+}  // namespace tarnlink::win32
