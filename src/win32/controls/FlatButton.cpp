@@ -1,0 +1,213 @@
+#include "win32/controls/FlatButton.h"
+
+#include <memory>
+
+#include "core/layout/Anchors.h"
+#include "core/picture/ScaleBitmap.h"
+#include "win32/Gdi.h"
+#include "win32/Pictures.h"
+#include "win32/WideText.h"
+
+namespace tarnlink::win32 {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"TarnlinkFlatButton";
+
+struct State {
+    std::optional<Bitmap> glyph;
+    std::optional<Pixel> transparent;
+    int dpi = 96;
+    bool hot = false;
+    bool pressed = false;
+};
+
+State* StateOf(HWND window) { return reinterpret_cast<State*>(::GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+void Paint(HWND window, const State& state) {
+    const PaintScope paint(window);
+    RECT client{};
+    ::GetClientRect(window, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    // Draw off-screen first so hovering never flickers.
+    const MemoryDc dc(::CreateCompatibleDC(paint.Dc()));
+    const BitmapHandle canvas(::CreateCompatibleBitmap(paint.Dc(), width, height));
+    const SelectScope selectCanvas(dc.Get(), canvas.Get());
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    ::FillRect(dc.Get(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
+
+    const int size = ScaleToDpi(16, state.dpi);
+    const int shift = state.pressed && state.hot ? 1 : 0;
+    const int textLength = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(textLength) + 1, L'\0');
+    ::GetWindowTextW(window, text.data(), textLength + 1);
+    text.resize(static_cast<std::size_t>(textLength));
+
+    const HFONT font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
+    const SelectScope selectFont(dc.Get(), font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
+    SIZE textSize{};
+    if (!text.empty()) ::GetTextExtentPoint32W(dc.Get(), text.c_str(), textLength, &textSize);
+    const int gap = text.empty() || !state.glyph ? 0 : ScaleToDpi(4, state.dpi);
+    const int contentWidth = (state.glyph ? size : 0) + gap + textSize.cx;
+    int x = (width - contentWidth) / 2 + shift;
+    if (state.glyph) {
+        DrawPicture(dc.Get(), x, (height - size) / 2 + shift, size, *state.glyph, state.transparent, face);
+        x += size + gap;
+    }
+    if (!text.empty()) {
+        ::SetBkMode(dc.Get(), TRANSPARENT);
+        ::SetTextColor(dc.Get(), ::GetSysColor(::IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        RECT textRect{x, shift, x + textSize.cx, height + shift};
+        ::DrawTextW(dc.Get(), text.c_str(), textLength, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    }
+    if (state.hot || state.pressed) {
+        RECT edge = client;
+        ::DrawEdge(dc.Get(), &edge, state.pressed && state.hot ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    }
+    ::BitBlt(paint.Dc(), 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
+}
+
+}  // namespace
+
+void DrawPicture(HDC dc, int x, int y, int size, const Bitmap& picture, std::optional<Pixel> transparent,
+                 COLORREF background) {
+    Bitmap scaled = ScaleNearest(picture, size, size);
+    if (transparent) {
+        const Pixel face = MakePixel(GetRValue(background), GetGValue(background), GetBValue(background));
+        for (int py = 0; py < scaled.Height(); ++py) {
+            for (int px = 0; px < scaled.Width(); ++px) {
+                if (scaled.At(px, py) == *transparent) scaled.Set(px, py, face);
+            }
+        }
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    ::SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(size), static_cast<DWORD>(size), 0, 0, 0,
+                        static_cast<UINT>(size), scaled.Pixels().data(), &info, DIB_RGB_COLORS);
+}
+
+HWND FlatButton::Create(HWND parent, int id, const std::u16string& caption) {
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.style = CS_HREDRAW | CS_VREDRAW;
+        windowClass.lpfnWndProc = &FlatButton::WindowProc;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = kClassName;
+        return ::RegisterClassExW(&windowClass) != 0;
+    }();
+    (void)registered;
+    return ::CreateWindowExW(0, kClassName, Wide(caption), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+}
+
+void FlatButton::SetGlyph(HWND button, std::optional<Bitmap> glyph, std::optional<Pixel> transparent) {
+    if (State* state = StateOf(button)) {
+        state->glyph = std::move(glyph);
+        state->transparent = transparent;
+        ::InvalidateRect(button, nullptr, FALSE);
+    }
+}
+
+const std::optional<Bitmap>& FlatButton::Glyph(HWND button) {
+    static const std::optional<Bitmap> kNone;
+    const State* state = StateOf(button);
+    return state ? state->glyph : kNone;
+}
+
+void FlatButton::SetDpi(HWND button, int dpi) {
+    if (State* state = StateOf(button)) {
+        state->dpi = dpi;
+        ::InvalidateRect(button, nullptr, FALSE);
+    }
+}
+
+LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    State* state = StateOf(window);
+    switch (message) {
+        case WM_NCCREATE:
+            ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new State));
+            break;
+        case WM_NCDESTROY:
+            delete state;
+            ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            break;
+        case WM_PAINT:
+            if (state) Paint(window, *state);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SETTEXT:
+        case WM_ENABLE: {
+            const LRESULT result = ::DefWindowProcW(window, message, wParam, lParam);
+            ::InvalidateRect(window, nullptr, FALSE);
+            return result;
+        }
+        case WM_MOUSEMOVE:
+            if (state && !state->hot) {
+                state->hot = true;
+                TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
+                ::TrackMouseEvent(&track);
+                ::InvalidateRect(window, nullptr, FALSE);
+            }
+            if (state && state->pressed) {
+                // While pressed, "hot" means the pointer is still over the button.
+                RECT client{};
+                ::GetClientRect(window, &client);
+                const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                const bool inside = ::PtInRect(&client, point) != FALSE;
+                if (inside != state->hot) {
+                    state->hot = inside;
+                    ::InvalidateRect(window, nullptr, FALSE);
+                }
+            }
+            return 0;
+        case WM_MOUSELEAVE:
+            if (state && !state->pressed) {
+                state->hot = false;
+                ::InvalidateRect(window, nullptr, FALSE);
+            }
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // No SetFocus: the button leaves the keyboard focus where it was.
+            if (state) {
+                state->pressed = true;
+                state->hot = true;
+                ::SetCapture(window);
+                ::InvalidateRect(window, nullptr, FALSE);
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (state && state->pressed) {
+                const bool click = state->hot;
+                state->pressed = false;
+                ::ReleaseCapture();
+                ::InvalidateRect(window, nullptr, FALSE);
+                if (click) {
+                    ::SendMessageW(::GetParent(window), WM_COMMAND,
+                                   MAKEWPARAM(::GetDlgCtrlID(window), BN_CLICKED), reinterpret_cast<LPARAM>(window));
+                }
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (state && state->pressed) {
+                state->pressed = false;
+                state->hot = false;
+                ::InvalidateRect(window, nullptr, FALSE);
+            }
+            return 0;
+        default:
+            break;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace tarnlink::win32

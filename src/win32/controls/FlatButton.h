@@ -1,0 +1,33 @@
+#pragma once
+// A flat picture button that never takes the keyboard focus: flat until the
+// pointer is over it, sunken while pressed, a click sends WM_COMMAND
+// (BN_CLICKED) to the parent like a push button.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "core/picture/Bitmap.h"
+
+namespace tarnlink::win32 {
+
+class FlatButton {
+public:
+    static HWND Create(HWND parent, int id, const std::u16string& caption);
+
+    // `transparent`: the glyph's colour that shows the button's face.
+    static void SetGlyph(HWND button, std::optional<Bitmap> glyph, std::optional<Pixel> transparent);
+    static const std::optional<Bitmap>& Glyph(HWND button);
+    // Scales the glyph for the window's DPI.
+    static void SetDpi(HWND button, int dpi);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+// Draws a 16x16 picture scaled to `size`, with `transparent` pixels (if any)
+// showing `background`.
+void DrawPicture(HDC dc, int x, int y, int size, const Bitmap& picture, std::optional<Pixel> transparent,
+                 COLORREF background);
+
+}  // namespace tarnlink::win32
