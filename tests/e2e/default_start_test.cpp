@@ -19,6 +19,7 @@ struct RecordCase {
     std::u16string storedParams;     // as the record holds them: single quotes
     std::u16string expectedParams;   // what the target receives
 };
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
 class DefaultStartTest : public TarnlinkSandbox, public ::testing::WithParamInterface<RecordCase> {};
 
@@ -47,6 +48,7 @@ struct UnusableCase {
     const char* name;
     std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>)> damage;
 };
+void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
 
 void PutCount(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t count) {
     std::memcpy(bytes.data() + at, &count, sizeof(count));  // little-endian, as the record is

@@ -13,6 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 enum class Mode { Open, DefaultStart };
+void PrintTo(Mode mode, std::ostream* os) { *os << (mode == Mode::Open ? "open mode" : "default start"); }
 
 class MissingTargetTest : public TarnlinkSandbox, public ::testing::WithParamInterface<Mode> {};
 

@@ -19,6 +19,8 @@ struct OpenCase {
     std::u16string params;          // as the user typed them into the entry
     std::u16string expectedParams;  // what the target receives
 };
+// Failure output names the case instead of dumping its bytes.
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenModeTest : public TarnlinkSandbox, public ::testing::WithParamInterface<OpenCase> {};
 
