@@ -1,0 +1,53 @@
+#pragma once
+// A test's own copy of tarnlink.exe with the recorder beside it in a folder
+// whose name has a space, and the runs of that copy.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Sandbox.h"
+
+namespace tarnlink::e2e {
+
+inline constexpr char16_t kFormClass[] = u"TForm1";
+inline constexpr char16_t kFormTitle[] = u"Tarnlink v7.2 ";
+// Set in the child's environment only; the folder "env dir" of the sandbox.
+inline constexpr char16_t kFolderVariable[] = u"TARNLINK_E2E_FOLDER";
+// The recorder in that folder, as an entry path that names the variable.
+inline constexpr char16_t kVariableRecorderPath[] = u"%TARNLINK_E2E_FOLDER%\\recorder.exe";
+
+class TarnlinkSandbox : public ::testing::Test {
+protected:
+    TarnlinkSandbox();
+
+    // Starts the copy with `arguments` after its quoted path; suspended until
+    // Resume, so watchers can be given its process id first.
+    std::unique_ptr<ChildProcess> Start(const std::u16string& arguments) const;
+
+    // The recorder's copies: "<sandbox>rec dir\recorder.exe" and
+    // "<sandbox>env dir\recorder.exe" (reached as %TARNLINK_E2E_FOLDER%\recorder.exe).
+    std::u16string SpacedFolder() const { return spacedFolder_; }
+    std::u16string EnvFolder() const { return envFolder_; }
+    std::u16string RecordingPath() const { return folder_.Path() + u"recording.bin"; }
+    std::u16string DefaultStartPath() const { return folder_.Path() + u"defaultstart.dat"; }
+    std::u16string SandboxPath() const { return folder_.Path(); }
+
+    // Waits for the end of a launch-mode run, which must show no window: exit code 0.
+    void ExpectQuietExit(ChildProcess& child) const;
+    // Expects the recorder to have run in `folder` (trailing backslash) with exactly `arguments`.
+    void ExpectRecorderRan(const std::u16string& folder, const std::u16string& arguments) const;
+    // Expects that no recorder started: nothing recorded after a grace period
+    // long enough for a launched recorder to have written.
+    void ExpectNoRecording() const;
+
+private:
+    TempFolder folder_;
+    std::u16string spacedFolder_;
+    std::u16string envFolder_;
+};
+
+// Drops a trailing backslash, as a process reports its current folder.
+std::u16string WithoutTrailingBackslash(std::u16string folder);
+
+}  // namespace tarnlink::e2e
