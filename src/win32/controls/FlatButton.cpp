@@ -7,6 +7,7 @@
 #include "win32/Gdi.h"
 #include "win32/Pictures.h"
 #include "win32/WideText.h"
+#include "win32/WindowClass.h"
 
 namespace tarnlink::win32 {
 
@@ -93,17 +94,7 @@ void DrawPicture(HDC dc, int x, int y, int size, const Bitmap& picture, std::opt
 }
 
 HWND FlatButton::Create(HWND parent, int id, const std::u16string& caption) {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = &FlatButton::WindowProc;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = kClassName;
-        return ::RegisterClassExW(&windowClass) != 0;
-    }();
-    (void)registered;
+    RegisterWindowClassOnce(kClassName, &FlatButton::WindowProc, nullptr, CS_HREDRAW | CS_VREDRAW);
     return ::CreateWindowExW(0, kClassName, Wide(caption), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "win32/Gdi.h"
 #include "win32/WideText.h"
+#include "win32/WindowClass.h"
 
 namespace tarnlink::win32 {
 
@@ -67,17 +68,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 HWND GroupPanel::Create(HWND parent, int id, const std::u16string& caption) {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = &WindowProc;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = kClassName;
-        return ::RegisterClassExW(&windowClass) != 0;
-    }();
-    (void)registered;
+    RegisterWindowClassOnce(kClassName, &WindowProc, nullptr, CS_HREDRAW | CS_VREDRAW);
     return ::CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, Wide(caption), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                              0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              ::GetModuleHandleW(nullptr), nullptr);

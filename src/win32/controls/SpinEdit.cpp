@@ -4,6 +4,7 @@
 
 #include "core/text/Text.h"
 #include "win32/WideText.h"
+#include "win32/WindowClass.h"
 
 namespace tarnlink::win32 {
 
@@ -111,16 +112,7 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 HWND SpinEdit::Create(HWND parent, int id, SpinRange range, int value) {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = &ContainerProc;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        windowClass.lpszClassName = kClassName;
-        return ::RegisterClassExW(&windowClass) != 0;
-    }();
-    (void)registered;
+    RegisterWindowClassOnce(kClassName, &ContainerProc, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     // CONTROLPARENT: tabbing goes into the edit inside.
     const HWND container =
