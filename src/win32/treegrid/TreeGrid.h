@@ -12,12 +12,14 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/entries/EntryForm.h"
 #include "core/tree/Tree.h"
+#include "core/treeview/TreeLayout.h"
 
 namespace tarnlink::win32 {
 
@@ -54,7 +56,9 @@ public:
     TreeGrid(const TreeGrid&) = delete;
     TreeGrid& operator=(const TreeGrid&) = delete;
 
-    HWND Handle() const { return window_; }
+    // None once the window is gone (destroyed with its parent).
+    HWND Handle() const;
+    HWND Header() const;
 
     // The pictures (16x16, drawn scaled to the DPI). Not owned.
     void SetImages(HIMAGELIST images);
@@ -74,10 +78,20 @@ public:
     HWND BeginEdit(Node& node, int column);
     HWND EditControl() const;
 
+    // What lies under a client point, as a click there would see it.
+    HitInfo HitTestAt(POINT point) const;
+    // Where a part of a visible node's tree cell is (client coordinates): the
+    // expand button's slot, the check box, the picture or the text; empty when
+    // the node has no such part or is not visible.
+    RECT PartRect(const Node& node, HitPart part) const;
+
+    // Files dragged in from the shell are not handled yet: the control will
+    // register itself as an OLE drop target and feed such drags through the
+    // same hit-testing, DragOver and DragDrop path as its own drags.
+
 private:
     struct Impl;
-    Impl* impl_ = nullptr;
-    HWND window_ = nullptr;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace tarnlink::win32

@@ -1,0 +1,114 @@
+#pragma once
+// The control's state, shared by its parts: window and header (TreeGrid.cpp),
+// painting (TreeGridPaint.cpp), mouse, keys and drags (TreeGridInput.cpp) and
+// in-place editing (TreeGridEdit.cpp).
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/treeview/TreeLayout.h"
+#include "win32/Handles.h"
+#include "win32/Timer.h"
+#include "win32/treegrid/TreeGrid.h"
+
+namespace tarnlink::win32 {
+
+inline constexpr UINT_PTR kEditTimerId = 1;
+inline constexpr UINT kEditDelayMs = 40;
+// Posted after a header drag: the header applies the new order only after
+// its HDN_ENDDRAG notification has returned.
+inline constexpr UINT kRelayoutMessage = WM_APP + 1;
+
+struct TreeGrid::Impl {
+    Impl(Tree& tree, ITreeGridHost& host, std::vector<TreeGridColumn> columns);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    Tree& tree;
+    ITreeGridHost& host;
+    std::vector<TreeGridColumn> columns;
+
+    WindowHandle window;
+    // Children: the system destroys them with `window`.
+    HWND header = nullptr;
+    HWND scrollBar = nullptr;
+    HIMAGELIST images = nullptr;
+    HFONT font = nullptr;
+    int dpi = 96;
+    int topRow = 0;
+    bool destroying = false;
+
+    // A left-button press on the rows, until the button goes up or a drag begins.
+    struct Press {
+        Node* node = nullptr;  // none: no drag and no selection change on release
+        POINT at{};
+        int column = -1;
+        bool selectOnRelease = false;  // a plain click into a multi-selection
+        bool editOnRelease = false;    // a plain click on the single selected node
+    };
+    std::optional<Press> press;
+    Node* anchor = nullptr;  // where Shift+click ranges start
+
+    bool dragging = false;
+    Node* dropTarget = nullptr;
+    TDropMode dropMode = TDropMode::dmNowhere;
+    bool dropAccepted = false;
+
+    std::optional<WindowTimer> editTimer;
+    Node* editTimerNode = nullptr;
+    int editTimerColumn = 0;
+    WindowHandle edit;
+    Node* editNode = nullptr;
+    int editColumn = 0;
+    WNDPROC editBaseProc = nullptr;
+    bool endingEdit = false;
+
+    // Geometry (TreeGrid.cpp).
+    TreeMetrics Metrics() const;
+    std::vector<ColumnSpan> Spans() const;
+    std::vector<VisibleRow> Rows() const { return VisibleRows(tree); }
+    bool HasImage(const Node& node) const;
+    int ImageOf(const Node& node) const;  // -1 when there is nothing to draw
+    HitInfo HitAt(int x, int y) const;
+    RECT ClientRect() const;
+    int RowsRight() const;  // right end of the rows area, left of the scroll bar
+    int PageRows() const;
+    bool Contains(const Node* node) const;
+
+    // Window (TreeGrid.cpp).
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNotify(const NMHDR& header);
+    void Layout();
+    void Refresh();
+    void ScrollTo(int row);
+    void EnsureVisible(const Node& node);
+    void Invalidate() const;
+
+    // Painting (TreeGridPaint.cpp).
+    struct RowPainter;
+    void Paint(HDC target, const RECT& dirty) const;
+
+    // Input (TreeGridInput.cpp).
+    void OnButtonDown(int x, int y, WPARAM keys);
+    void OnDoubleClick(int x, int y);
+    void OnButtonUp(int x, int y);
+    void OnMouseMove(int x, int y, WPARAM keys);
+    void OnKeyDown(WPARAM key);
+    void SelectOnly(Node& node);
+    void UpdateDrag(int x, int y);
+    void EndDrag(bool drop);
+    void EndPress();
+
+    // In-place editing (TreeGridEdit.cpp).
+    HWND BeginEdit(Node& node, int column);
+    void EndEdit(bool commit);
+    void StartEditTimer(Node& node, int column);
+    void OnEditTimer();
+    static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+}  // namespace tarnlink::win32

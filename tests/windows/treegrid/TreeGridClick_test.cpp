@@ -1,0 +1,148 @@
+// Clicks, keys and focus on the tree grid: selection and focus in the model,
+// and the host calls they cause.
+#include <string>
+#include <vector>
+
+#include "GridFixture.h"
+
+namespace tarnlink::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+TEST_F(GridTest, TakingTheFocusSelectsNothing) {
+    ::SetFocus(Grid());
+    ::SendMessageW(Grid(), WM_SETFOCUS, 0, 0);
+    Pump(std::chrono::milliseconds(50));
+    EXPECT_EQ(Render(tree), "G1[a,b] G2[c] G3[]");
+    EXPECT_EQ(tree.FocusedNode(), nullptr);
+    EXPECT_EQ(host.calls, Calls{});
+}
+
+TEST_F(GridTest, ClicksSelectAndFocus) {
+    struct Step {
+        const char* node;  // "" for the empty space below the rows
+        WPARAM keys;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* tree;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"plain", {{"a", 0}}, "G1[a*,b] G2[c] G3[]", "a"},
+        {"plain replaces", {{"a", 0}, {"c", 0}}, "G1[a,b] G2[c*] G3[]", "c"},
+        {"ctrl adds", {{"a", 0}, {"c", MK_CONTROL}}, "G1[a*,b] G2[c*] G3[]", "c"},
+        {"ctrl toggles off", {{"a", 0}, {"c", MK_CONTROL}, {"a", MK_CONTROL}}, "G1[a,b] G2[c*] G3[]", "a"},
+        {"shift range down", {{"a", 0}, {"c", MK_SHIFT}}, "G1[a*,b*] G2*[c*] G3[]", "c"},
+        {"shift range up", {{"c", 0}, {"b", MK_SHIFT}}, "G1[a,b*] G2*[c*] G3[]", "b"},
+        {"shift from the last ctrl click", {{"G1", 0}, {"b", MK_CONTROL}, {"G3", MK_SHIFT}}, "G1[a,b*] G2*[c*] G3*[]",
+         "G3"},
+        {"plain click into a multi-selection", {{"a", 0}, {"b", MK_CONTROL}, {"a", 0}}, "G1[a*,b] G2[c] G3[]", "a"},
+        {"empty space clears", {{"a", 0}, {"b", MK_CONTROL}, {"", 0}}, "G1[a,b] G2[c] G3[]", "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.ClearSelection();
+        tree.SetFocusedNode(nullptr);
+        host.calls.clear();
+        for (const Step& step : c.steps) {
+            const RECT last = grid_->RowRect(N("G3"));
+            Click(*step.node ? At(step.node) : POINT{100, last.bottom + 10}, step.keys);
+        }
+        EXPECT_EQ(Render(tree), c.tree);
+        EXPECT_EQ(FocusedName(), c.focused);
+        // Each click into the rows reports itself once, after it set selection and focus.
+        EXPECT_EQ(host.calls, Calls(c.steps.size(), "column click"));
+    }
+}
+
+TEST_F(GridTest, ClickAnywhereInARowSelectsIt) {
+    for (HitPart part : {HitPart::hpImage, HitPart::hpText, HitPart::hpRightOfColumns}) {
+        tree.ClearSelection();
+        Click(At("b", part));
+        EXPECT_EQ(Render(tree), "G1[a,b*] G2[c] G3[]") << static_cast<int>(part);
+    }
+    tree.ClearSelection();
+    POINT path = At("b");
+    path.x = 300;  // the path column
+    Click(path);
+    EXPECT_EQ(Render(tree), "G1[a,b*] G2[c] G3[]");
+}
+
+TEST_F(GridTest, CheckBoxClickGoesToTheHostAndLeavesTheSelection) {
+    Click(At("c"));
+    host.calls.clear();
+    Click(At("a", HitPart::hpCheckBox));
+    EXPECT_EQ(host.calls, (Calls{"check a", "column click"}));
+    EXPECT_EQ(Render(tree), "G1[a+,b] G2[c*] G3[]");
+    EXPECT_EQ(FocusedName(), "c");
+    // Groups have no check box: the same spot on a group's row is its picture.
+    EXPECT_TRUE(Empty(grid_->PartRect(N("G1"), HitPart::hpCheckBox)));
+}
+
+TEST_F(GridTest, ExpandButtonAndDoubleClickToggle) {
+    Click(At("G1", HitPart::hpButton));
+    EXPECT_FALSE(N("G1").IsExpanded());
+    EXPECT_TRUE(Empty(grid_->RowRect(N("a"))));  // hidden now
+    Click(At("G1", HitPart::hpButton));
+    EXPECT_TRUE(N("G1").IsExpanded());
+    EXPECT_EQ(Render(tree), "G1[a,b] G2[c] G3[]");  // the button selects nothing
+
+    const POINT g2 = At("G2");
+    Click(g2);
+    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, g2);
+    Send(WM_LBUTTONUP, 0, g2);
+    EXPECT_FALSE(N("G2").IsExpanded());
+    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, g2);
+    Send(WM_LBUTTONUP, 0, g2);
+    EXPECT_TRUE(N("G2").IsExpanded());
+    // An entry has nothing to toggle.
+    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, At("c"));
+    EXPECT_EQ(Render(tree), "G1[a,b] G2*[c] G3[]");
+}
+
+TEST_F(GridTest, KeysGoToTheHostAndArrowsMoveTheSelection) {
+    Click(At("a"));
+    host.calls.clear();
+    struct Case {
+        WPARAM key;
+        const char* tree;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {VK_DOWN, "G1[a,b*] G2[c] G3[]", "b"},
+        {VK_DOWN, "G1[a,b] G2*[c] G3[]", "G2"},
+        {VK_LEFT, "G1[a,b] G2*[c] G3[]", "G2"},  // collapses G2
+        {VK_UP, "G1[a,b*] G2[c] G3[]", "b"},
+        {VK_HOME, "G1*[a,b] G2[c] G3[]", "G1"},
+        {VK_SPACE, "G1*[a,b] G2[c] G3[]", "G1"},  // a group has no check box
+        {VK_END, "G1[a,b] G2[c] G3*[]", "G3"},
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        Key(c.key);
+        expected.push_back("key " + std::to_string(c.key));
+        EXPECT_EQ(Render(tree), c.tree) << c.key;
+        EXPECT_EQ(FocusedName(), c.focused) << c.key;
+    }
+    EXPECT_FALSE(N("G2").IsExpanded());
+    // Keys never report a column click; every key reaches the host first.
+    EXPECT_EQ(host.calls, expected);
+
+    host.calls.clear();
+    Key(VK_DELETE);
+    EXPECT_EQ(host.calls, (Calls{"key 46"}));
+}
+
+TEST_F(GridTest, SpaceTicksTheFocusedEntry) {
+    Click(At("b"));
+    host.calls.clear();
+    Key(VK_SPACE);
+    EXPECT_EQ(host.calls, (Calls{"key 32", "check b"}));
+    EXPECT_EQ(Render(tree), "G1[a,b*+] G2[c] G3[]");
+}
+
+}  // namespace
+}  // namespace tarnlink::testing
