@@ -99,7 +99,8 @@ void TreeGrid::Impl::OnButtonUp(int x, int y) {
     EndPress();
     if (done.node && done.selectOnRelease) SelectOnly(*done.node);
     if (done.node && done.editOnRelease) StartEditTimer(*done.node, done.column);
-    if (done.column >= 0) host.ColumnClicked();
+    // Also right of the columns: the click may have changed the selection.
+    host.ColumnClicked();
     Refresh();
 }
 
