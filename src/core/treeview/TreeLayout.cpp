@@ -139,7 +139,9 @@ NavTarget Navigate(const std::vector<VisibleRow>& rows, const Node* focused, Nav
     if (rows.empty()) return {};
     const int last = static_cast<int>(rows.size()) - 1;
     const int current = RowIndexOf(rows, focused);
-    auto focusRow = [&](int index) { return NavTarget{Action::naFocus, rows[static_cast<std::size_t>(std::clamp(index, 0, last))].node}; };
+    auto focusRow = [&](int index) {
+        return NavTarget{Action::naFocus, rows[static_cast<std::size_t>(std::clamp(index, 0, last))].node};
+    };
     if (current < 0) return focusRow(key == NavKey::nkEnd ? last : 0);
     const int page = std::max(1, pageRows - 1);
     Node* node = rows[static_cast<std::size_t>(current)].node;

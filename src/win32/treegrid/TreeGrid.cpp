@@ -282,7 +282,8 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Invalidate();
             return 0;
         case WM_GETDLGCODE:
-            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+            // Mid-drag, Escape cancels the drag rather than a dialog.
+            return dragging ? DLGC_WANTALLKEYS : DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_LBUTTONDOWN:
             OnButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
             return 0;
@@ -382,10 +383,9 @@ int TreeGrid::ColumnWidth(int column) const {
 
 RECT TreeGrid::RowRect(const Node& node) const {
     const int index = RowIndexOf(impl_->Rows(), &node);
-    const int page = impl_->PageRows();
-    if (index < impl_->topRow || index >= impl_->topRow + page + 1) return RECT{};
     const TreeMetrics m = impl_->Metrics();
     const int top = RowTop(m, index);
+    if (index < impl_->topRow || top >= impl_->ClientRect().bottom) return RECT{};
     return RECT{0, top, impl_->RowsRight(), top + m.rowHeight};
 }
 

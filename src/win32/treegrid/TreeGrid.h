@@ -72,9 +72,11 @@ public:
     int ColumnWidth(int column) const;
 
     // For tests and the window: where a node's row is (client coordinates), or
-    // an empty rectangle when it is not visible.
+    // an empty rectangle when it is not visible (collapsed away or scrolled out).
     RECT RowRect(const Node& node) const;
-    // Starts renaming a node in place (column 0); the edit control, if any.
+    // Starts renaming a node in place over the cell of `column` (a click starts
+    // it in the clicked column); the edit control, or none when the host
+    // refuses or the node is inside a collapsed group.
     HWND BeginEdit(Node& node, int column);
     HWND EditControl() const;
 

@@ -39,7 +39,9 @@ void TreeGrid::Impl::OnButtonDown(int x, int y, WPARAM keys) {
         host.CheckClicked(*hit.node);
     } else if (shift) {
         const auto rows = Rows();
-        if (RowIndexOf(rows, anchor) < 0) anchor = RowIndexOf(rows, tree.FocusedNode()) >= 0 ? tree.FocusedNode() : hit.node;
+        if (RowIndexOf(rows, anchor) < 0) {
+            anchor = RowIndexOf(rows, tree.FocusedNode()) >= 0 ? tree.FocusedNode() : hit.node;
+        }
         const int from = RowIndexOf(rows, anchor);
         const int to = hit.row;
         if (!ctrl) tree.ClearSelection();
@@ -97,7 +99,8 @@ void TreeGrid::Impl::OnButtonUp(int x, int y) {
     EndPress();
     if (done.node && done.selectOnRelease) SelectOnly(*done.node);
     if (done.node && done.editOnRelease) StartEditTimer(*done.node, done.column);
-    if (done.column >= 0) host.ColumnClicked();
+    // Also right of the columns: the click may have changed the selection.
+    host.ColumnClicked();
     Refresh();
 }
 

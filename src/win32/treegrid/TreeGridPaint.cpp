@@ -120,8 +120,9 @@ struct TreeGrid::Impl::RowPainter {
         RECT whole{0, top, columnsRight, top + metrics.rowHeight};
         if (node.IsSelected()) {
             Fill(dc, whole, COLOR_GRADIENTINACTIVECAPTION);
-            ::FrameRect(dc, &whole, ::GetSysColorBrush(::GetFocus() == grid.window.Get() ? COLOR_GRADIENTINACTIVECAPTION
-                                                                                            : COLOR_GRADIENTACTIVECAPTION));
+            const bool focused = ::GetFocus() == grid.window.Get();
+            ::FrameRect(dc, &whole,
+                        ::GetSysColorBrush(focused ? COLOR_GRADIENTINACTIVECAPTION : COLOR_GRADIENTACTIVECAPTION));
         }
         for (const ColumnSpan& span : spans) {
             if (span.column != 0) {

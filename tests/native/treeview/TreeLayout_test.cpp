@@ -29,7 +29,10 @@ struct Fixture {
 
 std::string Describe(const std::vector<VisibleRow>& rows) {
     std::string out;
-    for (const VisibleRow& row : rows) out += (out.empty() ? "" : " ") + Name(row.node) + ":" + std::to_string(row.level);
+    for (const VisibleRow& row : rows) {
+        if (!out.empty()) out += ' ';
+        out += Name(row.node) + ":" + std::to_string(row.level);
+    }
     return out;
 }
 

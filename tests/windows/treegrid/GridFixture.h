@@ -63,7 +63,7 @@ public:
     void ColumnClicked() override { calls.push_back("column click"); }
     bool DragOver(const Node* target, TDropMode mode) override {
         calls.push_back("over " + NameOf(target) + " " + ModeName(mode));
-        return mode == TDropMode::dmOnNode;
+        return mode == TDropMode::dmOnNode && NameOf(target) != refusedTarget;
     }
     void DragDrop(Node* target) override {
         calls.push_back("drop " + NameOf(target));
@@ -71,6 +71,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    std::string refusedTarget = "G2";  // a row the host refuses even in its middle
 
 private:
     Tree& tree_;
@@ -101,9 +102,9 @@ protected:
         Build(tree, shape);
         for (Node* n = tree.GetFirst(); n != nullptr; n = n->NextSibling()) tree.SetExpanded(*n, true);
         ASSERT_NE(parent_, nullptr);
-        grid_ = std::make_unique<win32::TreeGrid>(parent_, 100, tree, host,
-                                                  std::vector<win32::TreeGridColumn>{
-                                                      {u"名称", 180, false}, {u"文件路径", 244, false}, {u"参数", 137, true}});
+        grid_ = std::make_unique<win32::TreeGrid>(
+            parent_, 100, tree, host,
+            std::vector<win32::TreeGridColumn>{{u"名称", 180, false}, {u"文件路径", 244, false}, {u"参数", 137, true}});
         ::MoveWindow(grid_->Handle(), 4, 8, 565, 225, TRUE);
         // Image 0 for every node: the system's application icon, shrunk to 16x16.
         images_.reset(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1));

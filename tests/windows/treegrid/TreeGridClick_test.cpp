@@ -61,8 +61,10 @@ TEST_F(GridTest, ClicksSelectAndFocus) {
 TEST_F(GridTest, ClickAnywhereInARowSelectsIt) {
     for (HitPart part : {HitPart::hpImage, HitPart::hpText, HitPart::hpRightOfColumns}) {
         tree.ClearSelection();
+        host.calls.clear();
         Click(At("b", part));
         EXPECT_EQ(Render(tree), "G1[a,b*] G2[c] G3[]") << static_cast<int>(part);
+        EXPECT_EQ(host.calls, Calls{"column click"}) << static_cast<int>(part);
     }
     tree.ClearSelection();
     POINT path = At("b");
@@ -134,6 +136,33 @@ TEST_F(GridTest, KeysGoToTheHostAndArrowsMoveTheSelection) {
     host.calls.clear();
     Key(VK_DELETE);
     EXPECT_EQ(host.calls, (Calls{"key 46"}));
+}
+
+TEST_F(GridTest, RowsBeyondTheHeightScroll) {
+    HWND bar = ::FindWindowExW(Grid(), nullptr, L"SCROLLBAR", nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(bar));
+    for (int i = 0; i < 20; ++i) AddDataNode(tree, &N("G3"), TTreeData{u"x" + std::u16string(1, u'a' + i), {}, {}, 0, 0});
+    tree.SetExpanded(N("G3"), true);
+    grid_->Refresh();
+    EXPECT_TRUE(::IsWindowVisible(bar));
+    EXPECT_TRUE(Empty(grid_->RowRect(N("xt"))));
+
+    ::SendMessageW(Grid(), WM_VSCROLL, SB_BOTTOM, reinterpret_cast<LPARAM>(bar));
+    RECT client;
+    ::GetClientRect(Grid(), &client);
+    const RECT last = grid_->RowRect(N("xt"));
+    EXPECT_LE(last.bottom, client.bottom);
+    EXPECT_GT(last.bottom, client.bottom - 18);
+    EXPECT_TRUE(Empty(grid_->RowRect(N("G1"))));
+    Click(At("xt"));
+    EXPECT_EQ(FocusedName(), "xt");
+
+    Key(VK_HOME);  // the focus moves up and the rows follow it
+    EXPECT_EQ(grid_->RowRect(N("G1")).top, 17);
+    ::SendMessageW(Grid(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);  // three rows down
+    EXPECT_TRUE(Empty(grid_->RowRect(N("b"))));
+    EXPECT_EQ(grid_->RowRect(N("G2")).top, 17);
 }
 
 TEST_F(GridTest, SpaceTicksTheFocusedEntry) {

@@ -66,7 +66,12 @@ TEST_F(GridTest, ClickOnTheSingleSelectedNodeStartsEditingAfterADelay) {
              Send(WM_LBUTTONDBLCLK, MK_LBUTTON, At("a"));
              Send(WM_LBUTTONUP, 0, At("a"));
          }, false},
-        {"part of a multi-selection", [this] { Click(At("a")); Click(At("b"), MK_CONTROL); Click(At("b")); Click(At("a"), MK_CONTROL); }, false},
+        {"part of a multi-selection", [this] {
+             Click(At("a"));
+             Click(At("b"), MK_CONTROL);
+             Click(At("b"));
+             Click(At("a"), MK_CONTROL);
+         }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +120,7 @@ TEST_F(GridTest, DragsDropOnlyOnARowsMiddle) {
     const Case cases[] = {
         {"onto a group", "G3", 0, {"over G3 on", "over G3 on", "drop G3"}, "G1[a] G2[c] G3[] b*[]"},
         {"onto an entry", "c", 0, {"over c on", "over c on", "drop c"}, "G1[a] G2[c,b*] G3[]"},
+        {"onto a row the host refuses", "G2", 0, {"over G2 on", "over G2 on"}, "G1[a,b*] G2[c] G3[]"},
         {"top quarter", "c", -1, {"over c above", "over c above"}, "G1[a,b*] G2[c] G3[]"},
         {"bottom quarter", "c", 1, {"over c below", "over c below"}, "G1[a,b*] G2[c] G3[]"},
         {"below the rows", "", 0, {"over - nowhere", "over - nowhere"}, "G1[a,b*] G2[c] G3[]"},
