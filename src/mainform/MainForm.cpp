@@ -1,39 +1,102 @@
 #include "mainform/MainForm.h"
 
+#include <commctrl.h>
+
+#include "core/picture/DesignPictures.h"
+#include "core/picture/ScaleBitmap.h"
 #include "win32/Application.h"
+#include "win32/Dialogs.h"
+#include "win32/Dpi.h"
+#include "win32/Pictures.h"
+#include "win32/WideText.h"
+#include "win32/WindowClass.h"
+#include "win32/controls/FlatButton.h"
+#include "win32/controls/GroupPanel.h"
+#include "win32/controls/SpinEdit.h"
 
 namespace tarnlink {
 
 namespace {
+
 constexpr wchar_t kWindowClass[] = L"TForm1";
-constexpr wchar_t kTitle[] = L"Tarnlink v7.2 ";
-constexpr int kLeft = 640;
-constexpr int kTop = 350;
-constexpr int kClientWidth = 577;
-constexpr int kClientHeight = 382;
+// Resizable in height only; no maximise button.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+constexpr SpinRange kJumplistItemsRange{1, 60};
+
+const ControlDesign& DesignOf(ControlId id) {
+    for (const ControlDesign& design : kFormDesign) {
+        if (design.id == id) return design;
+    }
+    return kFormDesign.front();
+}
+
+const PixelArt* ArtOf(DesignPicture picture) {
+    switch (picture) {
+        case DesignPicture::AddFile: return &kAddFilePicture;
+        case DesignPicture::ClosedFolder: return &kClosedFolderPicture;
+        case DesignPicture::OpenFolder: return &kOpenFolderPicture;
+        case DesignPicture::Delete: return &kDeletePicture;
+        case DesignPicture::ArrowUp: return &kArrowUpPicture;
+        case DesignPicture::ArrowDown: return &kArrowDownPicture;
+        case DesignPicture::None: break;
+    }
+    return nullptr;
+}
+
+std::u16string TextOf(HWND control) {
+    const int length = ::GetWindowTextLengthW(control);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = ::GetWindowTextW(control, text.data(), length + 1);
+    return win32::FromWide(text.data(), static_cast<std::size_t>(copied > 0 ? copied : 0));
+}
+
+void SetTextOf(HWND control, const std::u16string& text) {
+    // Only a real change, so the edit's caret and undo stay when nothing changed.
+    if (TextOf(control) != text) ::SetWindowTextW(control, win32::Wide(text));
+}
+
 }  // namespace
 
+FormDialogs StandardDialogs() {
+    return FormDialogs{
+        [](HWND owner) { return win32::ChooseFileToOpen(owner); },
+        [](HWND owner, const std::u16string& start) {
+            return win32::ChooseFolder(owner, start, kFolderChooserHelpContext);
+        },
+    };
+}
+
+TForm1::TForm1(FormDialogs dialogs) : dialogs_(std::move(dialogs)), entries_(*this, *this) {}
+
 TForm1::~TForm1() {
+    // Destroyed by its owner rather than closed by the user: no quit message,
+    // or the thread's next message box would end before it is seen.
+    ownerDestroys_ = true;
+    grid_.reset();
     if (window_) ::DestroyWindow(window_);
+}
+
+HWND TForm1::Control(ControlId id) const {
+    const auto found = controls_.find(id);
+    return found == controls_.end() ? nullptr : found->second;
 }
 
 void TForm1::Create() {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &TForm1::WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kWindowClass;
-    ::RegisterClassExW(&windowClass);
+    win32::RegisterWindowClassOnce(kWindowClass, &TForm1::WindowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0,
+                                   ::LoadIconW(instance, L"MAINICON"));
 
-    RECT frame{0, 0, kClientWidth, kClientHeight};
-    ::AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-    window_ = ::CreateWindowExW(0, kWindowClass, kTitle, kStyle, kLeft, kTop, frame.right - frame.left,
-                                frame.bottom - frame.top, nullptr, nullptr, instance, this);
+    const RECT frame = win32::WindowRectForClient(kDesignClientSize.width, kDesignClientSize.height, kStyle, kExStyle,
+                                                  kDesignDpi);
+    window_ = ::CreateWindowExW(kExStyle, kWindowClass, win32::Wide(std::u16string(kFormTitle)), kStyle, kDesignLeft,
+                                kDesignTop, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                instance, this);
+    // The main window owns the taskbar button and the message boxes.
     win32::SetApplicationWindow(window_);
+    CreateControls();
+    ApplyDpi(win32::WindowDpi(window_));
+    FormCreate();
 }
 
 void TForm1::Show() {
@@ -44,18 +107,133 @@ void TForm1::Show() {
 int TForm1::RunMessageLoop() {
     MSG message{};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // Tab and the dialog keys move between the controls.
+        if (window_ && ::IsDialogMessageW(window_, &message)) continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
     return 0;
 }
 
-void TForm1::AddAfterDragStart(const std::u16string& /*path*/) {}
+void TForm1::CreateControls() {
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    for (const ControlDesign& design : kFormDesign) {
+        const HWND parent = design.parent == kNoControl ? window_ : Control(design.parent);
+        const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id));
+        const std::u16string caption(design.caption);
+        HWND control = nullptr;
+        switch (design.kind) {
+            case ControlKind::Tree: {
+                std::vector<win32::TreeGridColumn> columns;
+                for (std::size_t i = 0; i < kColumnCaptions.size(); ++i) {
+                    // Only the parameters column may be dragged to another place.
+                    columns.push_back({std::u16string(kColumnCaptions[i]), kColumnWidths[i], i == 2});
+                }
+                grid_ = std::make_unique<win32::TreeGrid>(window_, design.id, entries_.VST,
+                                                         static_cast<win32::ITreeGridHost&>(*this),
+                                                         std::move(columns));
+                grid_->SetImages(icons_.Get());
+                control = grid_->Handle();
+                break;
+            }
+            case ControlKind::GroupBox:
+                control = win32::GroupPanel::Create(parent, design.id, caption);
+                break;
+            case ControlKind::PictureButton:
+            case ControlKind::Button:
+                control = ::CreateWindowExW(0, WC_BUTTONW, win32::Wide(caption),
+                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE, 0, 0, 0,
+                                            0, parent, id, instance, nullptr);
+                break;
+            case ControlKind::FlatButton:
+                control = win32::FlatButton::Create(parent, design.id, caption);
+                break;
+            case ControlKind::Edit:
+                control = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
+                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0, parent, id,
+                                            instance, nullptr);
+                break;
+            case ControlKind::SpinEdit:
+                control = win32::SpinEdit::Create(parent, design.id, kJumplistItemsRange, 1);
+                break;
+            case ControlKind::CheckBox:
+                control = ::CreateWindowExW(0, WC_BUTTONW, win32::Wide(caption),
+                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_LEFTTEXT, 0, 0, 0,
+                                            0, parent, id, instance, nullptr);
+                break;
+            case ControlKind::Label:
+                control = ::CreateWindowExW(0, WC_STATICW, win32::Wide(caption),
+                                            WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, parent, id,
+                                            instance, nullptr);
+                break;
+        }
+        if (!design.enabled) ::EnableWindow(control, FALSE);
+        controls_[design.id] = control;
+    }
+    // Image 0: the closed folder, the picture of every group.
+    icons_.AddMasked(FromPixelArt(kClosedFolderPicture), kTransparentPixel);
+}
+
+void TForm1::ApplyDpi(int dpi) {
+    dpi_ = dpi;
+    font_.Reset(::CreateFontW(win32::FontHeightForPoints(8, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
+    largeFont_.Reset(::CreateFontW(win32::FontHeightForPoints(10, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                   DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
+    buttonPictures_.clear();
+    const int pictureSize = ScaleToDpi(16, dpi);
+    for (const ControlDesign& design : kFormDesign) {
+        const HWND control = Control(design.id);
+        const HFONT font = design.fontPoints == 10 ? largeFont_.Get() : font_.Get();
+        if (design.kind == ControlKind::Tree) {
+            grid_->SetFont(font);
+            grid_->SetDpi(dpi);
+        } else {
+            ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+        const PixelArt* art = ArtOf(design.picture);
+        if (design.kind == ControlKind::PictureButton && art) {
+            auto [entry, inserted] = buttonPictures_.try_emplace(design.id, pictureSize, pictureSize);
+            entry->second.AddMasked(ScaleNearest(FromPixelArt(*art), pictureSize, pictureSize), kTransparentPixel);
+            BUTTON_IMAGELIST pictures{entry->second.Get(), {ScaleToDpi(2, dpi), 0, 0, 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
+            ::SendMessageW(control, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&pictures));
+        }
+        if (design.kind == ControlKind::FlatButton) {
+            if (art) win32::FlatButton::SetGlyph(control, FromPixelArt(*art), kTransparentPixel);
+            win32::FlatButton::SetDpi(control, dpi);
+        }
+    }
+    LayOut();
+}
+
+void TForm1::LayOut() {
+    RECT client{};
+    ::GetClientRect(window_, &client);
+    for (const ControlDesign& design : kFormDesign) {
+        LayoutSize designParent{ScaleToDpi(kDesignClientSize.width, dpi_), ScaleToDpi(kDesignClientSize.height, dpi_)};
+        LayoutSize parent{client.right, client.bottom};
+        if (design.parent != kNoControl) {
+            // Groups never change their size, so their controls stay where designed.
+            const LayoutRect group = ScaleToDpi(DesignOf(design.parent).rect, dpi_);
+            designParent = parent = LayoutSize{group.width, group.height};
+        }
+        const LayoutRect place = Anchored(ScaleToDpi(design.rect, dpi_), designParent, parent, design.anchors);
+        ::MoveWindow(Control(design.id), place.left, place.top, place.width, place.height, TRUE);
+    }
+}
+
+void TForm1::FormCreate() {
+    // The saved list arrives with persistence; until then a first group.
+    RunCommand([this] { entries_.RootErzeugen(); });
+}
+
+void TForm1::FormClose() {}
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* form = static_cast<TForm1*>(create->lpCreateParams);
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         form->window_ = window;
         ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
@@ -66,15 +244,232 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_GETMINMAXINFO: {
+            // The client area stays 577 wide (scaled) under any frame; only the
+            // height may change, down to the designed minimum.
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            const RECT frame = win32::WindowRectForClient(ScaleToDpi(kDesignClientSize.width, dpi_),
+                                                          ScaleToDpi(kMinimumClientHeight, dpi_), kStyle, kExStyle,
+                                                          dpi_);
+            limits->ptMinTrackSize.x = limits->ptMaxTrackSize.x = frame.right - frame.left;
+            limits->ptMinTrackSize.y = frame.bottom - frame.top;
+            return 0;
+        }
+        case WM_SIZE:
+            if (!controls_.empty()) LayOut();
+            return 0;
+        case WM_DPICHANGED: {
+            ApplyDpi(HIWORD(wParam));
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            ::SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                           suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: {
+            // Labels and the check box sit on the button face.
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+            ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+        }
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_CLOSE:
+            FormClose();
+            ::DestroyWindow(window_);
+            return 0;
         case WM_DESTROY:
             win32::SetApplicationWindow(nullptr);
+            if (!ownerDestroys_) ::PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY:
             ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
             window_ = nullptr;
-            ::PostQuitMessage(0);
+            controls_.clear();
             return 0;
         default:
             return ::DefWindowProcW(window_, message, wParam, lParam);
     }
+}
+
+void TForm1::OnCommand(int id, int code) {
+    if (id == idMaxJumplistItemsSpinEdit) {
+        if (code == EN_CHANGE) MaxJumplistItemsSpinEditChange();
+        return;
+    }
+    if (code != BN_CLICKED) return;
+    switch (id) {
+        case idaddEntry: addEntryClick(); break;
+        case idAddFolder: AddFolderClick(); break;
+        case idAddGroup: AddGroupClick(); break;
+        case idChangeNode: ChangeNodeClick(); break;
+        case idChangeIcon: ChangeIconClick(); break;
+        case iddeleteSelected: deleteSelectedClick(); break;
+        case idMoveItemUp: MoveItemUpClick(); break;
+        case idMoveItemDown: MoveItemDownClick(); break;
+        case idSaveMaxJumplistItems: SaveMaxJumplistItemsClick(); break;
+        case idJumplistErzeugen: JumplistErzeugenClick(); break;
+        default: break;
+    }
+}
+
+// ---- Commands ----
+
+void TForm1::RunCommand(const std::function<void()>& command) {
+    ControlsToPanel();
+    try {
+        command();
+    } catch (const Error& error) {
+        win32::ShowError(error);
+    }
+    PanelToControls();
+    if (grid_) grid_->Refresh();
+}
+
+void TForm1::ControlsToPanel() {
+    if (controls_.empty()) return;
+    entries_.Panel.newEntry = TextOf(Control(idnewEntry));
+    entries_.Panel.FilePath = TextOf(Control(idFilePath));
+    entries_.Panel.Parameter = TextOf(Control(idParameter));
+    entries_.Panel.ChangeNodeEnabled = ::IsWindowEnabled(Control(idChangeNode)) != FALSE;
+    entries_.Panel.addEntryEnabled = ::IsWindowEnabled(Control(idaddEntry)) != FALSE;
+}
+
+void TForm1::PanelToControls() {
+    if (controls_.empty()) return;
+    SetTextOf(Control(idnewEntry), entries_.Panel.newEntry);
+    SetTextOf(Control(idFilePath), entries_.Panel.FilePath);
+    SetTextOf(Control(idParameter), entries_.Panel.Parameter);
+    ::EnableWindow(Control(idChangeNode), entries_.Panel.ChangeNodeEnabled);
+    ::EnableWindow(Control(idaddEntry), entries_.Panel.addEntryEnabled);
+}
+
+void TForm1::ShowPending() {
+    if (const HWND button = Control(idChangeIcon)) win32::FlatButton::SetGlyph(button, pending_, std::nullopt);
+}
+
+void TForm1::addEntryClick() {
+    const auto file = dialogs_.chooseFile(window_);
+    if (!file) return;
+    RunCommand([&] { entries_.addEntryClick(*file); });
+}
+
+void TForm1::AddFolderClick() {
+    const auto folder = dialogs_.chooseFolder(window_, win32::CurrentFolder());
+    if (!folder) return;
+    RunCommand([&] { entries_.AddFolderClick(*folder); });
+}
+
+void TForm1::AddGroupClick() {
+    RunCommand([this] { entries_.AddGroupClick(); });
+}
+
+void TForm1::ChangeNodeClick() {
+    RunCommand([this] { entries_.ChangeNodeClick(); });
+}
+
+void TForm1::ChangeIconClick() {
+    const auto file = dialogs_.chooseFile(window_);
+    if (!file) return;
+    RunCommand([&] { entries_.ChangeIconClick(*file); });
+}
+
+void TForm1::deleteSelectedClick() {
+    RunCommand([this] { entries_.deleteSelectedClick(); });
+}
+
+void TForm1::MoveItemUpClick() {
+    RunCommand([this] { entries_.MoveItemUpClick(); });
+}
+
+void TForm1::MoveItemDownClick() {
+    RunCommand([this] { entries_.MoveItemDownClick(); });
+}
+
+// The size setting and the jump-list build are bound here; their work comes
+// with the registry and jump-list code.
+void TForm1::SaveMaxJumplistItemsClick() {}
+void TForm1::MaxJumplistItemsSpinEditChange() {}
+void TForm1::JumplistErzeugenClick() {}
+
+void TForm1::AddAfterDragStart(const std::u16string& /*path*/) {}
+
+// ---- The tree's callbacks ----
+
+std::u16string TForm1::CellText(const Node& node, int column) {
+    std::u16string text;
+    entries_.VSTGetText(node, column, text);
+    return text;
+}
+
+int TForm1::ImageIndex(const Node& node, TVTImageKind kind) {
+    int index = -1;
+    entries_.VSTGetImageIndex(node, kind, 0, index);
+    // A list loaded without its pictures may name images that do not exist.
+    return icons_.Contains(index) ? index : -1;
+}
+
+bool TForm1::CanEdit(const Node& node, int column) {
+    bool allowed = false;
+    entries_.VSTEditing(node, column, allowed);
+    return allowed;
+}
+
+void TForm1::TextEdited(Node& node, int column, std::u16string_view text) {
+    RunCommand([&] { entries_.VSTNewText(node, column, text); });
+}
+
+void TForm1::CheckClicked(Node& node) {
+    RunCommand([&] { entries_.VST.ToggleCheckState(node); });
+}
+
+void TForm1::KeyDown(std::uint16_t keyCode) {
+    RunCommand([&] { entries_.VSTKeyDown(keyCode); });
+}
+
+void TForm1::ColumnClicked() {
+    RunCommand([this] { entries_.VSTColumnClick(); });
+}
+
+bool TForm1::DragOver(const Node* target, TDropMode mode) { return entries_.VSTDragOver(target, mode); }
+
+void TForm1::DragDrop(Node* target) {
+    RunCommand([&] { entries_.VSTDragDrop(target); });
+}
+
+// ---- Messages and pictures ----
+
+void TForm1::ShowMessage(std::u16string_view text) { win32::ShowMessage(std::u16string(text)); }
+
+int TForm1::AppendPicture(std::u16string_view source) {
+    icons_.Add(win32::EntryPicture(std::u16string(source)));
+    return icons_.Count() - 1;
+}
+
+void TForm1::ReplaceImageWithPending(int index) {
+    if (pending_ && icons_.Contains(index)) icons_.Replace(index, *pending_);
+}
+
+void TForm1::SetPendingFromFile(std::u16string_view source) {
+    pending_ = win32::EntryPicture(std::u16string(source));
+    ShowPending();
+}
+
+void TForm1::SetPendingFromImage(int index) {
+    if (icons_.Contains(index)) {
+        pending_ = icons_.Picture(index);
+    } else {
+        pending_.reset();
+    }
+    ShowPending();
+}
+
+void TForm1::BlankPending() {
+    // Filling the glyph with the canvas's white brush: an empty glyph stays empty.
+    if (pending_) pending_ = Bitmap(pending_->Width(), pending_->Height());
+    ShowPending();
 }
 
 }  // namespace tarnlink

@@ -1,15 +1,35 @@
 #pragma once
-// The configuration window.
+// The configuration window `TForm1`: the controls of the design table, bound
+// to the entry rules (`EntryForm`) through the handlers named after control
+// and event.
 #include <windows.h>
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "core/entries/EntryForm.h"
+#include "core/picture/Bitmap.h"
+#include "mainform/FormDesign.h"
+#include "win32/Gdi.h"
+#include "win32/ImageList.h"
+#include "win32/treegrid/TreeGrid.h"
 
 namespace tarnlink {
 
-class TForm1 {
+// The dialogs the commands open; tests replace them with scripted answers.
+struct FormDialogs {
+    std::function<std::optional<std::u16string>(HWND owner)> chooseFile;
+    std::function<std::optional<std::u16string>(HWND owner, const std::u16string& start)> chooseFolder;
+};
+FormDialogs StandardDialogs();
+
+class TForm1 : private win32::ITreeGridHost, private IMessageService, private IEntryPictures {
 public:
-    TForm1() = default;
-    ~TForm1();
+    explicit TForm1(FormDialogs dialogs = StandardDialogs());
+    ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
@@ -23,12 +43,77 @@ public:
     void AddAfterDragStart(const std::u16string& path);
 
     HWND Handle() const { return window_; }
+    HWND Control(ControlId id) const;
+    EntryForm& Entries() { return entries_; }
+    win32::TreeGrid& Grid() { return *grid_; }
+    const win32::ImageList& Icons() const { return icons_; }
+    // The picture button's pending picture (none until one is set).
+    const std::optional<Bitmap>& PendingPicture() const { return pending_; }
+    int Dpi() const { return dpi_; }
+
+    // Handlers of the buttons.
+    void addEntryClick();
+    void AddFolderClick();
+    void AddGroupClick();
+    void ChangeNodeClick();
+    void ChangeIconClick();
+    void deleteSelectedClick();
+    void MoveItemUpClick();
+    void MoveItemDownClick();
+    void SaveMaxJumplistItemsClick();
+    void MaxJumplistItemsSpinEditChange();
+    void JumplistErzeugenClick();
 
 private:
+    // Window plumbing.
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    void ApplyDpi(int dpi);
+    void LayOut();
+    void OnCommand(int id, int code);
+    void FormCreate();
+    void FormClose();
 
+    // Runs a command: the panel's fields go to the rules and back, the tree is
+    // redrawn, and an error that ends the command is shown in a message box.
+    void RunCommand(const std::function<void()>& command);
+    void ControlsToPanel();
+    void PanelToControls();
+    void ShowPending();
+
+    // ITreeGridHost: the tree's callbacks.
+    std::u16string CellText(const Node& node, int column) override;
+    int ImageIndex(const Node& node, TVTImageKind kind) override;
+    bool CanEdit(const Node& node, int column) override;
+    void TextEdited(Node& node, int column, std::u16string_view text) override;
+    void CheckClicked(Node& node) override;
+    void KeyDown(std::uint16_t keyCode) override;
+    void ColumnClicked() override;
+    bool DragOver(const Node* target, TDropMode mode) override;
+    void DragDrop(Node* target) override;
+
+    // IMessageService
+    void ShowMessage(std::u16string_view text) override;
+    // IEntryPictures: the image list `Icons` and the picture button's glyph.
+    int AppendPicture(std::u16string_view source) override;
+    void ReplaceImageWithPending(int index) override;
+    void SetPendingFromFile(std::u16string_view source) override;
+    void SetPendingFromImage(int index) override;
+    void BlankPending() override;
+
+    FormDialogs dialogs_;
     HWND window_ = nullptr;
+    bool ownerDestroys_ = false;
+    int dpi_ = kDesignDpi;
+    std::map<ControlId, HWND> controls_;
+    win32::FontHandle font_;
+    win32::FontHandle largeFont_;
+    win32::ImageList icons_{16, 16};
+    std::map<ControlId, win32::ImageList> buttonPictures_;
+    std::optional<Bitmap> pending_;
+    EntryForm entries_;
+    std::unique_ptr<win32::TreeGrid> grid_;
 };
 
 }  // namespace tarnlink

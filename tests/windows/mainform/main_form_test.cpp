@@ -1,0 +1,303 @@
+#include "mainform/MainForm.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "core/text/Text.h"
+#include "support/DialogWatcher.h"
+#include "win32/Dpi.h"
+#include "win32/WideText.h"
+#include "win32/controls/FlatButton.h"
+
+namespace tarnlink {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::u16string TextOf(HWND window) { return testing::WindowText(window); }
+
+RECT RectInParent(HWND control) {
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The form with scripted dialogs: each chooser answers the next queued path.
+struct FormFixture : ::testing::Test {
+    std::vector<std::u16string> files;
+    std::vector<std::u16string> folders;
+    TForm1 form{FormDialogs{
+        [this](HWND) -> std::optional<std::u16string> {
+            if (files.empty()) return std::nullopt;
+            std::u16string next = files.front();
+            files.erase(files.begin());
+            return next;
+        },
+        [this](HWND, const std::u16string&) -> std::optional<std::u16string> {
+            if (folders.empty()) return std::nullopt;
+            std::u16string next = folders.front();
+            folders.erase(folders.begin());
+            return next;
+        },
+    }};
+
+    void SetUp() override { form.Create(); }
+
+    Tree& tree() { return form.Entries().VST; }
+    Node* Entry(int group, int entry) {
+        Node* node = tree().GetFirst();
+        for (int g = 0; g < group; ++g) node = node->NextSibling();
+        node = node->FirstChild();
+        for (int e = 0; e < entry; ++e) node = node->NextSibling();
+        return node;
+    }
+    void ClickRow(const Node& node, WPARAM keys = 0) {
+        const RECT row = form.Grid().RowRect(node);
+        ASSERT_LT(row.top, row.bottom);
+        // Right of the texts' start, inside the name column but past the picture.
+        const LPARAM point = MAKELPARAM(row.left + 120, (row.top + row.bottom) / 2);
+        ::SendMessageW(form.Grid().Handle(), WM_LBUTTONDOWN, MK_LBUTTON | keys, point);
+        ::SendMessageW(form.Grid().Handle(), WM_LBUTTONUP, keys, point);
+    }
+    void Press(ControlId id) {
+        ::SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(form.Control(id)));
+    }
+    std::u16string Field(ControlId id) { return TextOf(form.Control(id)); }
+};
+
+TEST_F(FormFixture, ControlsStandWhereDesignedAtNinetySixDpi) {
+    if (form.Dpi() != 96) GTEST_SKIP() << "the prefix runs at " << form.Dpi() << " DPI";
+    RECT client{};
+    ::GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, 577);
+    EXPECT_EQ(client.bottom, 382);
+    EXPECT_EQ(TextOf(form.Handle()), u"Tarnlink v7.2 ");
+    for (const ControlDesign& design : kFormDesign) {
+        const RECT rect = RectInParent(form.Control(design.id));
+        EXPECT_EQ(rect.left, design.rect.left) << design.name;
+        EXPECT_EQ(rect.top, design.rect.top) << design.name;
+        EXPECT_EQ(rect.right - rect.left, design.rect.width) << design.name;
+        EXPECT_EQ(rect.bottom - rect.top, design.rect.height) << design.name;
+        if (design.kind != ControlKind::Tree && design.kind != ControlKind::SpinEdit) {
+            EXPECT_EQ(TextOf(form.Control(design.id)), design.caption) << design.name;
+        }
+    }
+}
+
+TEST_F(FormFixture, StartsWithOneGroupDisabledSaveButtonAndBlankPicture) {
+    EXPECT_EQ(tree().TopLevelCount(), 1u);
+    EXPECT_EQ(tree().GetFirst()->Data().Name, u"Group 1");
+    EXPECT_FALSE(::IsWindowEnabled(form.Control(idChangeNode)));
+    EXPECT_TRUE(::IsWindowEnabled(form.Control(idaddEntry)));
+    EXPECT_FALSE(win32::FlatButton::Glyph(form.Control(idChangeIcon)).has_value());
+    EXPECT_EQ(tree().SelectedCount(), 0u);
+    EXPECT_EQ(form.Icons().Count(), 1);
+}
+
+TEST_F(FormFixture, TabVisitsTheControlsInDesignOrder) {
+    std::vector<HWND> order;
+    HWND control = ::GetNextDlgTabItem(form.Handle(), nullptr, FALSE);
+    for (int i = 0; i < 20 && control && (order.empty() || control != order.front()); ++i) {
+        order.push_back(control);
+        control = ::GetNextDlgTabItem(form.Handle(), control, FALSE);
+    }
+    std::vector<std::u16string> names;
+    for (HWND window : order) {
+        // The spin edit's inner field stands for the spin edit.
+        const HWND owner = ::GetDlgCtrlID(::GetParent(window)) == idMaxJumplistItemsSpinEdit ? ::GetParent(window) : window;
+        std::u16string name = u"?";
+        for (const ControlDesign& design : kFormDesign) {
+            if (design.id == ::GetDlgCtrlID(owner)) name = FromUtf8(std::string(design.name));
+        }
+        names.push_back(name);
+    }
+    // ChangeNode is disabled at start, so tabbing passes it by.
+    const std::vector<std::u16string> expected{u"VST",
+                                               u"Parameter",
+                                               u"newEntry",
+                                               u"FilePath",
+                                               u"addEntry",
+                                               u"AddFolder",
+                                               u"AddGroup",
+                                               u"CreateTaskList",
+                                               u"MaxJumplistItemsSpinEdit",
+                                               u"SaveMaxJumplistItems",
+                                               u"JumplistErzeugen"};
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(FormFixture, ResizingChangesOnlyTheHeightAndLengthensOnlyTheTree) {
+    MINMAXINFO limits{};
+    ::SendMessageW(form.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    RECT window{};
+    ::GetWindowRect(form.Handle(), &window);
+    const int outerWidth = window.right - window.left;
+    EXPECT_EQ(limits.ptMinTrackSize.x, outerWidth);
+    EXPECT_EQ(limits.ptMaxTrackSize.x, outerWidth);
+    const RECT minimum = win32::WindowRectForClient(ScaleToDpi(577, form.Dpi()), ScaleToDpi(321, form.Dpi()),
+                                                    static_cast<DWORD>(::GetWindowLongPtrW(form.Handle(), GWL_STYLE)),
+                                                    static_cast<DWORD>(::GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE)),
+                                                    form.Dpi());
+    EXPECT_EQ(limits.ptMinTrackSize.y, minimum.bottom - minimum.top);
+
+    const RECT treeBefore = RectInParent(form.Control(idVST));
+    const RECT addBefore = RectInParent(form.Control(idaddEntry));
+    const RECT groupBefore = RectInParent(form.Control(idGroupBox1));
+    const RECT editBefore = RectInParent(form.Control(idnewEntry));
+    ::SetWindowPos(form.Handle(), nullptr, 0, 0, outerWidth, window.bottom - window.top + 100,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(RectInParent(form.Control(idVST)).bottom, treeBefore.bottom + 100);
+    EXPECT_EQ(RectInParent(form.Control(idVST)).top, treeBefore.top);
+    EXPECT_EQ(RectInParent(form.Control(idaddEntry)).top, addBefore.top + 100);
+    EXPECT_EQ(RectInParent(form.Control(idGroupBox1)).top, groupBefore.top + 100);
+    EXPECT_EQ(RectInParent(form.Control(idnewEntry)).top, editBefore.top);  // inside its group
+    RECT client{};
+    ::GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, ScaleToDpi(577, form.Dpi()));
+}
+
+TEST_F(FormFixture, AddingAFileFillsThePanelAndSelectsTheNewEntry) {
+    files = {u"C:\\windows\\notepad.exe"};
+    Press(idaddEntry);
+    ASSERT_EQ(tree().GetFirst()->ChildCount(), 1u);
+    const Node* entry = Entry(0, 0);
+    EXPECT_EQ(entry->Data().Name, u"notepad");
+    EXPECT_EQ(entry->Data().Path, u"C:\\windows\\notepad.exe");
+    EXPECT_EQ(entry->Data().IconIndex, 1);
+    EXPECT_EQ(form.Icons().Count(), 2);
+    EXPECT_TRUE(entry->IsSelected());
+    EXPECT_TRUE(entry->HasCheckBox());
+    EXPECT_EQ(Field(idnewEntry), u"notepad");
+    EXPECT_EQ(Field(idFilePath), u"C:\\windows\\notepad.exe");
+    EXPECT_TRUE(::IsWindowEnabled(form.Control(idChangeNode)));
+    ASSERT_TRUE(form.PendingPicture().has_value());
+    EXPECT_EQ(form.PendingPicture()->Width(), 16);
+    EXPECT_TRUE(tree().GetFirst()->IsExpanded());
+}
+
+TEST_F(FormFixture, CancelledDialogsChangeNothing) {
+    Press(idaddEntry);
+    Press(idAddFolder);
+    Press(idChangeIcon);
+    EXPECT_EQ(tree().GetFirst()->ChildCount(), 0u);
+    EXPECT_FALSE(form.PendingPicture().has_value());
+}
+
+TEST_F(FormFixture, AddingAFolderNamesItAfterTheLastBackslash) {
+    folders = {u"C:\\windows\\system32", u"C:\\"};
+    Press(idAddFolder);
+    Press(idAddFolder);
+    ASSERT_EQ(tree().GetFirst()->ChildCount(), 2u);
+    EXPECT_EQ(Entry(0, 0)->Data().Name, u"system32");
+    EXPECT_EQ(Entry(0, 1)->Data().Name, u"C:\\");
+    EXPECT_EQ(Field(idnewEntry), u"");  // the panel is left as it was
+    EXPECT_FALSE(::IsWindowEnabled(form.Control(idChangeNode)));
+}
+
+TEST_F(FormFixture, PanelFollowsClicksOnEntriesSelectionsAndGroups) {
+    files = {u"C:\\windows\\notepad.exe", u"C:\\windows\\regedit.exe"};
+    Press(idaddEntry);
+    Press(idaddEntry);
+    ::SetWindowTextW(form.Control(idParameter), L"-x");
+
+    ClickRow(*Entry(0, 0));
+    EXPECT_EQ(Field(idnewEntry), u"notepad");
+    EXPECT_EQ(Field(idFilePath), u"C:\\windows\\notepad.exe");
+    EXPECT_EQ(Field(idParameter), u"");
+    EXPECT_TRUE(::IsWindowEnabled(form.Control(idChangeNode)));
+    EXPECT_EQ(*form.PendingPicture(), form.Icons().Picture(1));
+
+    ::SetWindowTextW(form.Control(idParameter), L"-y");
+    ClickRow(*Entry(0, 1), MK_CONTROL);  // two selected
+    EXPECT_EQ(tree().SelectedCount(), 2u);
+    EXPECT_EQ(Field(idnewEntry), u"");
+    EXPECT_EQ(Field(idFilePath), u"");
+    EXPECT_EQ(Field(idParameter), u"-y");
+    EXPECT_FALSE(::IsWindowEnabled(form.Control(idChangeNode)));
+    EXPECT_EQ(*form.PendingPicture(), Bitmap(16, 16));  // blanked white
+
+    ClickRow(*tree().GetFirst());  // the group
+    EXPECT_EQ(tree().SelectedCount(), 1u);
+    EXPECT_FALSE(::IsWindowEnabled(form.Control(idChangeNode)));
+}
+
+TEST_F(FormFixture, SaveChangesWritesThePanelIntoTheSelectedEntry) {
+    files = {u"C:\\windows\\notepad.exe", u"C:\\windows\\regedit.exe"};
+    Press(idaddEntry);
+    ::SetWindowTextW(form.Control(idnewEntry), L"Editor");
+    ::SetWindowTextW(form.Control(idParameter), L"\"a b.txt\"");
+    Press(idChangeIcon);  // the pending picture becomes regedit's
+    Press(idChangeNode);
+    const Node* entry = Entry(0, 0);
+    EXPECT_EQ(entry->Data().Name, u"Editor");
+    EXPECT_EQ(entry->Data().Params, u"\"a b.txt\"");
+    EXPECT_EQ(form.Icons().Picture(1), *form.PendingPicture());
+}
+
+TEST_F(FormFixture, GroupsAreNamedByCountWhenTheNameFieldIsEmpty) {
+    Press(idAddGroup);
+    Press(idAddGroup);
+    ::SetWindowTextW(form.Control(idnewEntry), L"Tools");
+    Press(idAddGroup);
+    std::vector<std::u16string> names;
+    for (Node* group = tree().GetFirst(); group; group = group->NextSibling()) names.push_back(group->Data().Name);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Group 1", u"Group 2", u"Group 3", u"Tools"}));
+}
+
+TEST_F(FormFixture, DeleteKeyInTheTreeDeletesTheSelectionAndKeepsAGroup) {
+    files = {u"C:\\windows\\notepad.exe"};
+    Press(idaddEntry);
+    ClickRow(*tree().GetFirst());
+    ::SendMessageW(form.Grid().Handle(), WM_KEYDOWN, VK_DELETE, 0);
+    ASSERT_EQ(tree().TopLevelCount(), 1u);
+    EXPECT_EQ(tree().GetFirst()->Data().Name, u"Group 1");
+    EXPECT_EQ(tree().GetFirst()->ChildCount(), 0u);
+}
+
+TEST_F(FormFixture, RenamingInPlaceChangesOnlyTheName) {
+    files = {u"C:\\windows\\notepad.exe"};
+    Press(idaddEntry);
+    Node* entry = Entry(0, 0);
+    const HWND edit = form.Grid().BeginEdit(*entry, 0);
+    ASSERT_NE(edit, nullptr);
+    ::SetWindowTextW(edit, L"Notes");
+    ::SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    ::SendMessageW(edit, WM_CHAR, VK_RETURN, 0);
+    EXPECT_EQ(entry->Data().Name, u"Notes");
+    EXPECT_EQ(entry->Data().Path, u"C:\\windows\\notepad.exe");
+}
+
+TEST_F(FormFixture, TickingIsExclusiveAcrossGroups) {
+    files = {u"C:\\windows\\notepad.exe", u"C:\\windows\\regedit.exe"};
+    Press(idaddEntry);
+    Press(idAddGroup);
+    ClickRow(*tree().GetLast());  // select the new group so the next entry goes there
+    Press(idaddEntry);
+    Node* first = Entry(0, 0);
+    Node* second = Entry(1, 0);
+    first->SetCheckState(TCheckState::csCheckedNormal);
+    tree().SetExpanded(*tree().GetFirst(), false);
+    tree().ToggleCheckState(*second);
+    EXPECT_FALSE(first->IsChecked());
+    EXPECT_TRUE(second->IsChecked());
+}
+
+TEST_F(FormFixture, TheSixtyEntryLimitShowsItsMessageOnce) {
+    for (int i = 0; i < 60; ++i) form.Entries().eintragHinzufuegen(u"e", u"C:\\windows\\notepad.exe", u"", u"");
+    testing::DialogWatcher watcher;
+    files = {u"C:\\windows\\regedit.exe"};
+    Press(idaddEntry);
+    ASSERT_TRUE(watcher.WaitForCount(1, 5s));
+    EXPECT_EQ(watcher.Seen()[0].text, u"The Jumplist can only contain 60 entries");
+    EXPECT_EQ(tree().GetFirst()->ChildCount(), 60u);
+    EXPECT_EQ(Field(idFilePath), u"C:\\windows\\regedit.exe");  // the panel still shows the file
+    EXPECT_TRUE(::IsWindowEnabled(form.Control(idChangeNode)));
+}
+
+}  // namespace
+}  // namespace tarnlink
