@@ -96,6 +96,8 @@ void TForm1::Create() {
     win32::SetApplicationWindow(window_);
     CreateControls();
     ApplyDpi(win32::WindowDpi(window_));
+    // Whatever frame the system draws, the client area gets the designed size.
+    SetClientSize(ScaleToDpi(kDesignClientSize.width, dpi_), ScaleToDpi(kDesignClientSize.height, dpi_));
     FormCreate();
 }
 
@@ -208,6 +210,21 @@ void TForm1::ApplyDpi(int dpi) {
     LayOut();
 }
 
+SIZE TForm1::FrameSize() const {
+    RECT outer{};
+    RECT client{};
+    ::GetWindowRect(window_, &outer);
+    ::GetClientRect(window_, &client);
+    return SIZE{(outer.right - outer.left) - client.right, (outer.bottom - outer.top) - client.bottom};
+}
+
+void TForm1::SetClientSize(int width, int height) {
+    const SIZE frame = FrameSize();
+    ::SetWindowPos(window_, nullptr, 0, 0, width + frame.cx, height + frame.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOut();
+}
+
 void TForm1::LayOut() {
     RECT client{};
     ::GetClientRect(window_, &client);
@@ -245,14 +262,14 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETMINMAXINFO: {
-            // The client area stays 577 wide (scaled) under any frame; only the
-            // height may change, down to the designed minimum.
+            // The client area stays 577 wide (scaled) under any frame, measured
+            // from the frame the window has; only the height may change, down
+            // to the designed minimum.
+            if (controls_.empty()) return ::DefWindowProcW(window_, message, wParam, lParam);  // being created
             auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-            const RECT frame = win32::WindowRectForClient(ScaleToDpi(kDesignClientSize.width, dpi_),
-                                                          ScaleToDpi(kMinimumClientHeight, dpi_), kStyle, kExStyle,
-                                                          dpi_);
-            limits->ptMinTrackSize.x = limits->ptMaxTrackSize.x = frame.right - frame.left;
-            limits->ptMinTrackSize.y = frame.bottom - frame.top;
+            const SIZE frame = FrameSize();
+            limits->ptMinTrackSize.x = limits->ptMaxTrackSize.x = ScaleToDpi(kDesignClientSize.width, dpi_) + frame.cx;
+            limits->ptMinTrackSize.y = ScaleToDpi(kMinimumClientHeight, dpi_) + frame.cy;
             return 0;
         }
         case WM_SIZE:
@@ -263,6 +280,10 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
             ::SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                            suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            // The suggestion assumes the system's frame; keep the width exact.
+            RECT client{};
+            ::GetClientRect(window_, &client);
+            SetClientSize(ScaleToDpi(kDesignClientSize.width, dpi_), client.bottom);
             return 0;
         }
         case WM_CTLCOLORSTATIC:

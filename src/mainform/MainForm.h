@@ -71,6 +71,8 @@ private:
     void CreateControls();
     void ApplyDpi(int dpi);
     void LayOut();
+    SIZE FrameSize() const;  // what the frame adds to the client area
+    void SetClientSize(int width, int height);
     void OnCommand(int id, int code);
     void FormCreate();
     void FormClose();

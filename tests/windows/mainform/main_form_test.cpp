@@ -89,6 +89,32 @@ TEST_F(FormFixture, ControlsStandWhereDesignedAtNinetySixDpi) {
     }
 }
 
+TEST_F(FormFixture, MovingToAHighDpiMonitorScalesEveryControl) {
+    const int dpi = 144;
+    // The system suggests the window scaled with the monitor (here: the same frame).
+    RECT outer{};
+    RECT client{};
+    ::GetWindowRect(form.Handle(), &outer);
+    ::GetClientRect(form.Handle(), &client);
+    const RECT suggested{outer.left, outer.top, outer.left + (outer.right - outer.left) - client.right + 866,
+                         outer.top + (outer.bottom - outer.top) - client.bottom + 573};
+    ::SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    ::GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, 866);
+    EXPECT_EQ(client.bottom, 573);
+    for (const ControlDesign& design : kFormDesign) {
+        const LayoutRect expected = ScaleToDpi(design.rect, dpi);
+        const RECT rect = RectInParent(form.Control(design.id));
+        EXPECT_EQ(rect.left, expected.left) << design.name;
+        EXPECT_EQ(rect.top, expected.top) << design.name;
+        EXPECT_EQ(rect.right - rect.left, expected.width) << design.name;
+        EXPECT_EQ(rect.bottom - rect.top, expected.height) << design.name;
+    }
+    EXPECT_EQ(form.Grid().ColumnWidth(0), 270);
+    // Stored data does not change with the DPI: pictures stay 16x16.
+    EXPECT_EQ(form.Icons().Picture(0).Width(), 16);
+}
+
 TEST_F(FormFixture, StartsWithOneGroupDisabledSaveButtonAndBlankPicture) {
     EXPECT_EQ(tree().TopLevelCount(), 1u);
     EXPECT_EQ(tree().GetFirst()->Data().Name, u"Group 1");
@@ -139,11 +165,10 @@ TEST_F(FormFixture, ResizingChangesOnlyTheHeightAndLengthensOnlyTheTree) {
     const int outerWidth = window.right - window.left;
     EXPECT_EQ(limits.ptMinTrackSize.x, outerWidth);
     EXPECT_EQ(limits.ptMaxTrackSize.x, outerWidth);
-    const RECT minimum = win32::WindowRectForClient(ScaleToDpi(577, form.Dpi()), ScaleToDpi(321, form.Dpi()),
-                                                    static_cast<DWORD>(::GetWindowLongPtrW(form.Handle(), GWL_STYLE)),
-                                                    static_cast<DWORD>(::GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE)),
-                                                    form.Dpi());
-    EXPECT_EQ(limits.ptMinTrackSize.y, minimum.bottom - minimum.top);
+    RECT client{};
+    ::GetClientRect(form.Handle(), &client);
+    const int frameHeight = (window.bottom - window.top) - client.bottom;
+    EXPECT_EQ(limits.ptMinTrackSize.y, ScaleToDpi(321, form.Dpi()) + frameHeight);
 
     const RECT treeBefore = RectInParent(form.Control(idVST));
     const RECT addBefore = RectInParent(form.Control(idaddEntry));
@@ -156,7 +181,6 @@ TEST_F(FormFixture, ResizingChangesOnlyTheHeightAndLengthensOnlyTheTree) {
     EXPECT_EQ(RectInParent(form.Control(idaddEntry)).top, addBefore.top + 100);
     EXPECT_EQ(RectInParent(form.Control(idGroupBox1)).top, groupBefore.top + 100);
     EXPECT_EQ(RectInParent(form.Control(idnewEntry)).top, editBefore.top);  // inside its group
-    RECT client{};
     ::GetClientRect(form.Handle(), &client);
     EXPECT_EQ(client.right, ScaleToDpi(577, form.Dpi()));
 }
