@@ -1,9 +1,12 @@
 #include "win32/Dialogs.h"
 
 #include <commdlg.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <vector>
+
+#include "core/text/Text.h"
 
 #include "win32/Handles.h"
 #include "win32/WideText.h"
@@ -36,7 +39,8 @@ constexpr int kHelpButtonId = 0x4E21;
 struct ChooserState {
     std::u16string start;
     int helpContext = 0;
-    std::optional<std::u16string> typedNewFolder;
+    std::u16string selected;                // the folder selected in the tree
+    std::optional<std::u16string> typed;    // a folder typed into the edit box and accepted
 };
 
 std::u16string FullPath(const std::u16string& path) {
@@ -45,6 +49,19 @@ std::u16string FullPath(const std::u16string& path) {
     std::vector<wchar_t> buffer(length + 1, L'\0');
     ::GetFullPathNameW(Wide(path), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     return FromWide(buffer.data());
+}
+
+bool IsFolder(const std::u16string& path) {
+    const DWORD attributes = ::GetFileAttributesW(Wide(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::u16string PathOf(LPCITEMIDLIST item) {
+    std::vector<wchar_t> path(32768, L'\0');
+    if (!item || !::SHGetPathFromIDListEx(item, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT)) {
+        return {};
+    }
+    return FromWide(path.data());
 }
 
 // The chooser has no Help button of its own; one is added beside Cancel.
@@ -61,23 +78,70 @@ void AddHelpButton(HWND dialog) {
     ::SendMessageW(help, WM_SETFONT, ::SendMessageW(cancelButton, WM_GETFONT, 0, 0), TRUE);
 }
 
+HWND FindEditBox(HWND dialog) {
+    HWND found = nullptr;
+    ::EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM param) -> BOOL {
+            wchar_t name[16] = {};
+            ::GetClassNameW(child, name, 16);
+            if (lstrcmpiW(name, L"Edit") != 0) return TRUE;
+            *reinterpret_cast<HWND*>(param) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// OK with a folder typed into the edit box: the shell's chooser would only
+// take a folder it knows (and Wine's ignores the text), so the typed path is
+// judged here. A relative name counts from the selected folder. A folder that
+// does not exist is accepted only after the prompt.
+LRESULT CALLBACK ChooserSubclass(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto* state = reinterpret_cast<ChooserState*>(data);
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        const HWND edit = FindEditBox(dialog);
+        std::vector<wchar_t> text(32768, L'\0');
+        if (edit) ::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
+        std::u16string typed = FromWide(text.data());
+        while (!typed.empty() && typed.back() == u' ') typed.pop_back();
+        while (!typed.empty() && typed.front() == u' ') typed.erase(typed.begin());
+        const std::u16string selectedName(NamePart(state->selected));
+        if (!typed.empty() && typed != selectedName && typed != state->selected) {
+            const bool absolute = typed.find(u':') != std::u16string::npos || StartsWith(typed, u"\\\\");
+            std::u16string path = absolute ? typed : state->selected;
+            if (!absolute) {
+                if (!path.empty() && path.back() != u'\\') path += u'\\';
+                path += typed;
+            }
+            path = FullPath(path);
+            if (!IsFolder(path) && ::MessageBoxW(dialog, Wide(std::u16string(kCreateFolderPrompt)), L"Bestätigen",
+                                                 MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                return 0;  // keep the chooser open
+            }
+            state->typed = path;
+            return ::DefSubclassProc(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == kHelpButtonId) {
+        // No help file is installed, so the help context has nothing to open.
+        return 0;
+    }
+    if (message == WM_NCDESTROY) ::RemoveWindowSubclass(dialog, &ChooserSubclass, 0);
+    return ::DefSubclassProc(dialog, message, wParam, lParam);
+}
+
 int CALLBACK ChooserCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM data) {
     auto* state = reinterpret_cast<ChooserState*>(data);
     switch (message) {
         case BFFM_INITIALIZED:
             ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(Wide(state->start)));
             AddHelpButton(dialog);
+            ::SetWindowSubclass(dialog, &ChooserSubclass, 0, reinterpret_cast<DWORD_PTR>(state));
             return 0;
-        case BFFM_VALIDATEFAILEDW: {
-            // The user typed a folder the shell does not know.
-            const std::u16string typed = FullPath(FromWide(reinterpret_cast<const wchar_t*>(lParam)));
-            if (::MessageBoxW(dialog, Wide(std::u16string(kCreateFolderPrompt)), L"Bestätigen",
-                              MB_YESNO | MB_ICONQUESTION) != IDYES) {
-                return 1;  // keep the chooser open
-            }
-            state->typedNewFolder = typed;
+        case BFFM_SELCHANGED:
+            state->selected = PathOf(reinterpret_cast<LPCITEMIDLIST>(lParam));
             return 0;
-        }
         default:
             return 0;
     }
@@ -92,25 +156,24 @@ struct PidlTraits {
 }  // namespace
 
 std::optional<std::u16string> ChooseFolder(HWND owner, const std::u16string& start, int helpContext) {
-    ChooserState state{start, helpContext, std::nullopt};
+    ChooserState state{start, helpContext, start, std::nullopt};
     std::vector<wchar_t> display(MAX_PATH, L'\0');
     BROWSEINFOW browse{};
     browse.hwndOwner = owner;
     browse.pszDisplayName = display.data();
-    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_VALIDATE;
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
     browse.lpfn = &ChooserCallback;
     browse.lParam = reinterpret_cast<LPARAM>(&state);
     const UniqueHandle<PidlTraits> chosen(::SHBrowseForFolderW(&browse));
-    if (state.typedNewFolder) {
-        ::SHCreateDirectoryExW(owner, Wide(*state.typedNewFolder), nullptr);
-        return state.typedNewFolder;
+    if (state.typed) {
+        // Created as soon as the chooser closes, with any missing parents.
+        if (!IsFolder(*state.typed)) ::SHCreateDirectoryExW(owner, Wide(*state.typed), nullptr);
+        return state.typed;
     }
     if (!chosen) return std::nullopt;
-    std::vector<wchar_t> path(32768, L'\0');
-    if (!::SHGetPathFromIDListEx(chosen.Get(), path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT)) {
-        return std::nullopt;
-    }
-    return FromWide(path.data());
+    const std::u16string path = PathOf(chosen.Get());
+    if (path.empty()) return std::nullopt;
+    return path;
 }
 
 }  // namespace tarnlink::win32

@@ -89,7 +89,7 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             const auto* header = reinterpret_cast<const NMHDR*>(lParam);
             if (header->idFrom == kArrowsId && header->code == UDN_DELTAPOS) {
                 // The arrows carry no position of their own: the text is the value.
-                Step(window, -reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta);
+                Step(window, reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta);
                 return 1;
             }
             break;

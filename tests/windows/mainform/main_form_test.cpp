@@ -11,6 +11,9 @@
 #include "win32/Dpi.h"
 #include "win32/WideText.h"
 #include "win32/controls/FlatButton.h"
+#include "win32/controls/SpinEdit.h"
+
+#include <commctrl.h>
 
 namespace tarnlink {
 namespace {
@@ -62,6 +65,18 @@ struct FormFixture : ::testing::Test {
         const LPARAM point = MAKELPARAM(row.left + 120, (row.top + row.bottom) / 2);
         ::SendMessageW(form.Grid().Handle(), WM_LBUTTONDOWN, MK_LBUTTON | keys, point);
         ::SendMessageW(form.Grid().Handle(), WM_LBUTTONUP, keys, point);
+    }
+    POINT RowMiddle(const Node& node) {
+        const RECT row = form.Grid().RowRect(node);
+        return POINT{row.left + 120, (row.top + row.bottom) / 2};
+    }
+    // Presses on `from`'s row, moves to `to`, releases there.
+    void Drag(const Node& from, POINT to) {
+        const POINT start = RowMiddle(from);
+        const HWND grid = form.Grid().Handle();
+        ::SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
+        ::SendMessageW(grid, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        ::SendMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
     }
     void Press(ControlId id) {
         ::SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
@@ -309,6 +324,62 @@ TEST_F(FormFixture, TickingIsExclusiveAcrossGroups) {
     tree().ToggleCheckState(*second);
     EXPECT_FALSE(first->IsChecked());
     EXPECT_TRUE(second->IsChecked());
+}
+
+TEST_F(FormFixture, DraggingFollowsTheDropRules) {
+    files = {u"C:\\windows\\notepad.exe", u"C:\\windows\\regedit.exe"};
+    Press(idaddEntry);
+    Press(idaddEntry);
+    Press(idAddGroup);
+    Node* group2 = tree().GetLast();
+    Node* notepad = Entry(0, 0);
+    // An entry dropped on a group becomes its last entry.
+    Drag(*notepad, RowMiddle(*group2));
+    EXPECT_EQ(notepad->Parent(), group2);
+    // A group dropped on an entry is refused.
+    Node* group1 = tree().GetFirst();
+    Node* regedit = Entry(0, 0);
+    Drag(*group1, RowMiddle(*notepad));
+    EXPECT_EQ(tree().GetFirst(), group1);
+    EXPECT_EQ(notepad->Parent(), group2);
+    // A drop into the gap above a row (its top quarter) is refused.
+    const RECT groupRow = form.Grid().RowRect(*group1);
+    Drag(*notepad, POINT{groupRow.left + 120, groupRow.top + 1});
+    EXPECT_EQ(notepad->Parent(), group2);
+    EXPECT_EQ(regedit->Parent(), group1);
+}
+
+TEST_F(FormFixture, TheSpinEditTakesNumbersStepsWithinOneToSixtyAndClampsOnLeaving) {
+    const HWND spin = form.Control(idMaxJumplistItemsSpinEdit);
+    const HWND edit = win32::SpinEdit::EditOf(spin);
+    EXPECT_EQ(win32::SpinEdit::Text(spin), u"1");
+    ::SendMessageW(edit, EM_SETSEL, 1, 1);
+    ::SendMessageW(edit, WM_CHAR, 'x', 0);
+    ::SendMessageW(edit, WM_CHAR, '9', 0);
+    EXPECT_EQ(win32::SpinEdit::Text(spin), u"19");
+    win32::SpinEdit::SetText(spin, u"59");
+    ::SendMessageW(edit, WM_KEYDOWN, VK_UP, 0);
+    ::SendMessageW(edit, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(win32::SpinEdit::Text(spin), u"60");
+    // The arrows: a press on the lower half steps down.
+    const HWND arrows = tarnlink::testing::FindChildOfClass(spin, UPDOWN_CLASSW);
+    ASSERT_NE(arrows, nullptr);
+    RECT box{};
+    ::GetClientRect(arrows, &box);
+    ::SendMessageW(arrows, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(box.right / 2, box.bottom - 2));
+    ::SendMessageW(arrows, WM_LBUTTONUP, 0, MAKELPARAM(box.right / 2, box.bottom - 2));
+    EXPECT_EQ(win32::SpinEdit::Text(spin), u"59");
+    ::SendMessageW(arrows, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(box.right / 2, 2));
+    ::SendMessageW(arrows, WM_LBUTTONUP, 0, MAKELPARAM(box.right / 2, 2));
+    EXPECT_EQ(win32::SpinEdit::Text(spin), u"60");
+    // Leaving: a number outside the range goes to the nearer bound, other text stays.
+    const std::pair<const char16_t*, const char16_t*> leaving[] = {
+        {u"75", u"60"}, {u"0", u"1"}, {u"-3", u"1"}, {u"1,5", u"1,5"}, {u"30", u"30"}};
+    for (const auto& [typed, after] : leaving) {
+        win32::SpinEdit::SetText(spin, typed);
+        ::SendMessageW(edit, WM_KILLFOCUS, 0, 0);
+        EXPECT_EQ(win32::SpinEdit::Text(spin), after) << ToUtf8(typed);
+    }
 }
 
 TEST_F(FormFixture, TheSixtyEntryLimitShowsItsMessageOnce) {

@@ -49,6 +49,23 @@ std::u16string WindowClassName(HWND window) {
     return std::u16string(reinterpret_cast<const char16_t*>(name), static_cast<std::size_t>(std::max(length, 0)));
 }
 
+HWND FindChildOfClass(HWND parent, const wchar_t* className) {
+    struct Search {
+        const wchar_t* className;
+        HWND found;
+    } search{className, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (WindowClassName(child) != reinterpret_cast<const char16_t*>(s->className)) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 std::vector<HWND> VisibleTopLevelWindows(DWORD processId) { return TopLevelWindows(processId, true, nullptr); }
 
 DialogWatcher::DialogWatcher(DWORD processId)
@@ -88,11 +105,17 @@ void DialogWatcher::Run() {
             SeenDialog seen;
             seen.caption = WindowText(dialog);
             if (HWND text = ::GetDlgItem(dialog, kMessageTextId)) seen.text = WindowText(text);
+            Responder respond;
             {
                 const std::lock_guard lock(mutex_);
                 seen_.push_back(seen);
+                respond = respond_;
             }
-            ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            if (respond) {
+                respond(dialog, seen);
+            } else {
+                ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

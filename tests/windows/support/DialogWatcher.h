@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,6 +31,14 @@ public:
     // Watches another process from now on (for a child started after construction).
     void WatchProcess(DWORD processId) { processId_ = processId; }
 
+    // Answers each new dialog with `respond` instead of pressing OK. Set it
+    // before the dialog can appear; it runs on the watcher's thread.
+    using Responder = std::function<void(HWND dialog, const SeenDialog& seen)>;
+    void RespondWith(Responder respond) {
+        const std::lock_guard lock(mutex_);
+        respond_ = std::move(respond);
+    }
+
     std::vector<SeenDialog> Seen() const;
     // Waits until at least `count` dialogs were seen, or the timeout passes.
     bool WaitForCount(std::size_t count, std::chrono::milliseconds timeout) const;
@@ -42,6 +51,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<SeenDialog> seen_;
     std::vector<HWND> handled_;
+    Responder respond_;
     std::thread thread_;
 };
 
@@ -49,5 +59,7 @@ private:
 std::vector<HWND> VisibleTopLevelWindows(DWORD processId);
 std::u16string WindowText(HWND window);
 std::u16string WindowClassName(HWND window);
+// The first child of `parent` (at any depth) of this class, or null.
+HWND FindChildOfClass(HWND parent, const wchar_t* className);
 
 }  // namespace tarnlink::testing
