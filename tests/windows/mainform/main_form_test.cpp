@@ -382,6 +382,22 @@ TEST_F(FormFixture, TheSpinEditTakesNumbersStepsWithinOneToSixtyAndClampsOnLeavi
     }
 }
 
+TEST_F(FormFixture, AnEntryWithoutItsPictureShowsNoneAndNothingReadsOrWritesOutsideTheList) {
+    files = {u"C:\\windows\\notepad.exe"};
+    Press(idaddEntry);
+    Node* entry = Entry(0, 0);
+    entry->Data().IconIndex = 99;  // as a list loaded without its icon store names it
+    form.Grid().Refresh();
+    ClickRow(*entry);
+    EXPECT_FALSE(form.PendingPicture().has_value());
+    EXPECT_TRUE(::IsWindowEnabled(form.Control(idChangeNode)));
+    ::SetWindowTextW(form.Control(idnewEntry), L"renamed");
+    Press(idChangeNode);
+    EXPECT_EQ(entry->Data().Name, u"renamed");
+    EXPECT_EQ(entry->Data().IconIndex, 99);
+    EXPECT_EQ(form.Icons().Count(), 2);
+}
+
 TEST_F(FormFixture, TheSixtyEntryLimitShowsItsMessageOnce) {
     for (int i = 0; i < 60; ++i) form.Entries().eintragHinzufuegen(u"e", u"C:\\windows\\notepad.exe", u"", u"");
     testing::DialogWatcher watcher;
