@@ -82,13 +82,16 @@ bool ReadRecordText(ByteReader& in, std::u16string& text) {
 }
 
 // Leaves every node as the window expects it after loading, also after a
-// failed load: initialised, a check box exactly at level 1, and the
-// has-children and expanded flags only on nodes that have children.
+// failed load: initialised and visible, a check box exactly at level 1, ticked
+// when its record says DefaultStart 1 (even when a base chunk stood behind the
+// record), and the has-children and expanded flags only on nodes that have
+// children. Files the program writes come through unchanged.
 void SettleLoadedNodes(Tree& tree) {
     for (Node* node = tree.GetFirst(); node != nullptr; node = tree.GetNext(node)) {
         tree.InitializeNode(*node);
         node->SetCheckType(tree.Level(*node) == 1 ? TCheckType::ctCheckBox : TCheckType::ctNone);
-        std::uint16_t states = node->States();
+        if (node->Data().DefaultStart == 1) node->SetCheckState(TCheckState::csCheckedNormal);
+        std::uint16_t states = node->States() | nsVisible;
         if (node->ChildCount() > 0) {
             states |= nsHasChildren;
         } else {
@@ -141,7 +144,6 @@ private:
     void SkipTo(std::size_t end) { in_.Skip(end - in_.Position()); }
 
     void ReadNodeChunk(Node& node, std::size_t parentEnd, int depth) {
-        if (depth > kMaxEntryListDepth) Fail(kEntryListNestedTooDeeply);
         if (in_.Remaining() < kChunkHeaderSize) Fail(kStreamReadError);
         if (in_.Position() + kChunkHeaderSize > parentEnd) Fail(kEntryListAnchorMissing);
         std::int32_t type = 0;
@@ -208,6 +210,9 @@ private:
         node.SetAlign(align);
         node.SetCheckState(static_cast<TCheckState>(checkState));
         node.SetCheckType(static_cast<TCheckType>(checkType));
+        // Refused before the child exists, so a failed load never leaves a tree
+        // deeper than the writer accepts.
+        if (childCount > 0 && depth >= kMaxEntryListDepth) Fail(kEntryListNestedTooDeeply);
         for (std::uint32_t i = 0; i < childCount; ++i) {
             ReadNodeChunk(*tree_.AddChild(&node), baseEnd, depth + 1);
         }

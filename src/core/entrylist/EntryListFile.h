@@ -69,8 +69,9 @@ std::vector<std::uint8_t> SaveEntryList(Tree& tree);
 // Replaces the tree's contents with the file's, inside one update batch.
 // Reads versions 0, 1 and 2. Every failure raises EReadError with one of the
 // texts above; the tree then keeps the nodes read before the failure. In every
-// case each node left in the tree is initialised, has a check box exactly when
-// it is at level 1, and shows an expand state only when it has children.
+// case each node left in the tree is initialised and visible, has a check box
+// exactly when it is at level 1, is ticked when its record says DefaultStart 1,
+// and shows an expand state only when it has children.
 void LoadEntryList(Tree& tree, std::span<const std::uint8_t> bytes);
 
 }  // namespace tarnlink

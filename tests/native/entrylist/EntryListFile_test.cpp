@@ -129,15 +129,18 @@ TEST_F(EntryListFile, CheckBoxesFollowTheLevelAndDefaultStartTicks) {
     // Stored check types are not trusted: entries get a box, other levels none.
     // DefaultStart 1 ticks whatever the stored check state; 0 keeps it.
     const Bytes bytes = File(1, {NodeChunk({
-        Base({3, kOpenGroupStates, 0, 2},
+        Base({4, kOpenGroupStates, 0, 2},
              Cat({NodeChunk({Base({0, kEntryStates, 0, 0}), Record(u"a", {}, {}, 1, 0)}),
                   NodeChunk({Base({0, kEntryStates, 2, 4}), Record(u"b", {}, {}, 0, 0)}),
                   NodeChunk({Base({1, kOpenGroupStates, 0, 2}, NodeChunk({Base({0, kEntryStates, 0, 2}),
                                                                           Record(u"d", {}, {}, 1, 0)})),
-                             Record(u"c", {}, {}, 0, 0)})})),
+                             Record(u"c", {}, {}, 0, 0)}),
+                  // The record ahead of its base chunk, which stores no tick and no visible flag.
+                  NodeChunk({Record(u"e", {}, {}, 1, 0), Base({0, 0x0001, 0, 0})})})),
         Record(u"G")})});
     LoadEntryList(tree, bytes);
-    EXPECT_EQ(Render(tree), "G[a+,b+,c[d+]]");
+    EXPECT_EQ(Render(tree), "G[a+,b+,c[d+],e+]");
+    EXPECT_EQ(Find(tree, "e")->States(), 0x0081);
     EXPECT_EQ(Find(tree, "G")->CheckType(), TCheckType::ctNone);
     EXPECT_EQ(Find(tree, "a")->CheckType(), TCheckType::ctCheckBox);
     EXPECT_EQ(Find(tree, "b")->CheckType(), TCheckType::ctCheckBox);
@@ -270,7 +273,7 @@ TEST_F(EntryListFile, DamagedFilesRaiseTheirTextAndKeepWhatWasRead) {
         {"negative text count", File(2, {good, NodeChunk({base, Chunk(4, Cat({U32(0xFFFFFFFE), Bytes(13, 0)}))})}),
          "Stream data corrupt. A text's length is negative.", "G1[] []"},
         {"nested too deeply", File(1, {Chain(kMaxEntryListDepth + 1)}), "Stream data corrupt. Nodes are nested too deeply.",
-         nullptr},
+         nullptr},  // keeps the first 256 levels, checked below
     };
     for (const Case& c : cases) {
         FormFixture f;
@@ -286,6 +289,9 @@ TEST_F(EntryListFile, DamagedFilesRaiseTheirTextAndKeepWhatWasRead) {
         }
         EXPECT_FALSE(f.tree.IsUpdating()) << c.what;
     }
+    FormFixture f;
+    LoadMessage(f.tree, File(1, {Chain(kMaxEntryListDepth + 1)}));
+    EXPECT_EQ(f.tree.Level(*f.tree.GetLast()), kMaxEntryListDepth - 1);
 }
 
 TEST_F(EntryListFile, NestingUpToTheLimitRoundTripsAndBeyondIsNeverWritten) {
