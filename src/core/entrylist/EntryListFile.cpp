@@ -81,24 +81,40 @@ bool ReadRecordText(ByteReader& in, std::u16string& text) {
     return available == static_cast<std::size_t>(count);
 }
 
+// The record chunk's body; `isEntry` for a level-1 node.
+void ReadRecord(Node& node, bool isEntry, ByteReader& in) {
+    if (isEntry) node.SetCheckType(TCheckType::ctCheckBox);
+    TTreeData& data = node.Data();
+    if (!ReadRecordText(in, data.Name) || !ReadRecordText(in, data.Path) || !ReadRecordText(in, data.Params)) return;
+    if (!in.ReadU8(data.DefaultStart)) return;
+    if (data.DefaultStart == 1) node.SetCheckState(TCheckState::csCheckedNormal);
+    in.ReadI32(data.IconIndex);
+}
+
 // Leaves every node as the window expects it after loading, also after a
 // failed load: initialised and visible, a check box exactly at level 1, ticked
 // when its record says DefaultStart 1 (even when a base chunk stood behind the
 // record), and the has-children and expanded flags only on nodes that have
 // children. Files the program writes come through unchanged.
-void SettleLoadedNodes(Tree& tree) {
-    for (Node* node = tree.GetFirst(); node != nullptr; node = tree.GetNext(node)) {
-        tree.InitializeNode(*node);
-        node->SetCheckType(tree.Level(*node) == 1 ? TCheckType::ctCheckBox : TCheckType::ctNone);
-        if (node->Data().DefaultStart == 1) node->SetCheckState(TCheckState::csCheckedNormal);
-        std::uint16_t states = node->States() | nsVisible;
-        if (node->ChildCount() > 0) {
-            states |= nsHasChildren;
-        } else {
-            states &= static_cast<std::uint16_t>(~(nsHasChildren | nsExpanded));
-        }
-        node->SetStates(states);
+void SettleLoadedNodes(Tree& tree, Node& node, int level) {
+    tree.InitializeNode(node);
+    node.SetCheckType(level == 1 ? TCheckType::ctCheckBox : TCheckType::ctNone);
+    if (node.Data().DefaultStart == 1) node.SetCheckState(TCheckState::csCheckedNormal);
+    std::uint16_t states = node.States() | nsVisible;
+    if (node.ChildCount() > 0) {
+        states |= nsHasChildren;
+    } else {
+        states &= static_cast<std::uint16_t>(~(nsHasChildren | nsExpanded));
     }
+    node.SetStates(states);
+    // The loader never nests deeper than kMaxEntryListDepth.
+    for (Node* child = node.FirstChild(); child != nullptr; child = child->NextSibling()) {
+        SettleLoadedNodes(tree, *child, level + 1);
+    }
+}
+
+void SettleLoadedNodes(Tree& tree) {
+    for (Node* node = tree.GetFirst(); node != nullptr; node = node->NextSibling()) SettleLoadedNodes(tree, *node, 0);
 }
 
 class Loader {
@@ -164,7 +180,7 @@ private:
                     // The record reader sees its chunk and nothing more; whatever
                     // it leaves unread is skipped.
                     ByteReader record(bytes_.subspan(in_.Position(), chunkEnd - in_.Position()));
-                    if (size > 0) VSTLoadNode(tree_, node, record);
+                    if (size > 0) ReadRecord(node, depth == 2, record);
                     break;
                 }
                 case kCaptionChunk: {
@@ -235,14 +251,7 @@ void VSTSaveNode(const Node& node, ByteWriter& out) {
     out.WriteI32(data.IconIndex);
 }
 
-void VSTLoadNode(const Tree& tree, Node& node, ByteReader& in) {
-    if (tree.Level(node) == 1) node.SetCheckType(TCheckType::ctCheckBox);
-    TTreeData& data = node.Data();
-    if (!ReadRecordText(in, data.Name) || !ReadRecordText(in, data.Path) || !ReadRecordText(in, data.Params)) return;
-    if (!in.ReadU8(data.DefaultStart)) return;
-    if (data.DefaultStart == 1) node.SetCheckState(TCheckState::csCheckedNormal);
-    in.ReadI32(data.IconIndex);
-}
+void VSTLoadNode(const Tree& tree, Node& node, ByteReader& in) { ReadRecord(node, tree.Level(node) == 1, in); }
 
 std::vector<std::uint8_t> SaveEntryList(Tree& tree) {
     ByteWriter out;

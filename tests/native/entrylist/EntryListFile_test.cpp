@@ -148,6 +148,26 @@ TEST_F(EntryListFile, CheckBoxesFollowTheLevelAndDefaultStartTicks) {
     EXPECT_EQ(Find(tree, "d")->CheckType(), TCheckType::ctNone);
 }
 
+TEST_F(EntryListFile, RecordHandlersWriteAndReadTheFiveFields) {
+    Build(tree, "G[e]");
+    Node* e = Find(tree, "e");
+    e->SetCheckType(TCheckType::ctNone);
+    const TTreeData data{u"e", u"C:\\e.exe", u"-x", 1, -3};
+    ByteWriter out;
+    VSTSaveNode(*Find(tree, "G"), out);
+    e->Data() = data;
+    VSTSaveNode(*e, out);
+    EXPECT_EQ(out.Bytes(), Cat({RecordBody(u"G"), RecordBody(u"e", u"C:\\e.exe", u"-x", 1, -3)}));
+
+    const Bytes second(out.Bytes().begin() + static_cast<std::ptrdiff_t>(RecordBody(u"G").size()), out.Bytes().end());
+    e->Data() = {};
+    ByteReader in(second);
+    VSTLoadNode(tree, *e, in);
+    EXPECT_EQ(e->Data(), data);
+    EXPECT_EQ(e->CheckType(), TCheckType::ctCheckBox);
+    EXPECT_TRUE(e->IsChecked());
+}
+
 TEST_F(EntryListFile, LoadsOldVersionsWithoutCountAndNarrowFlags) {
     for (std::uint16_t version : {0, 1}) {
         // One-byte flags: bit 7 meant selected; visible was implied.
