@@ -128,7 +128,7 @@ public:
             if (!in_.ReadU16(value)) Fail(kEntryListNotEnoughData);
             unit = value;
         }
-        // The fifth code unit (a space) has never been looked at.
+        // The fifth code unit (a space) is not looked at: files that differ there load.
         if (signature[0] != kSignature[0] || signature[1] != kSignature[1] || signature[2] != kSignature[2] ||
             signature[5] != kSignature[5]) {
             Fail(kEntryListWrongFormat);
