@@ -225,7 +225,7 @@ std::unique_ptr<Node> Tree::Detach(Node& node) {
     Node& parent = *node.parent_;
     std::unique_ptr<Node> owned = std::move(parent.children_[node.index_]);
     parent.children_.erase(parent.children_.begin() + static_cast<std::ptrdiff_t>(node.index_));
-    Renumber(parent);
+    Renumber(parent, node.index_);
     if (parent.children_.empty()) {
         parent.SetFlag(nsHasChildren, false);
         parent.SetFlag(nsExpanded, false);
@@ -237,12 +237,14 @@ std::unique_ptr<Node> Tree::Detach(Node& node) {
 void Tree::Attach(std::unique_ptr<Node> node, Node& parent, std::size_t position) {
     node->parent_ = &parent;
     parent.children_.insert(parent.children_.begin() + static_cast<std::ptrdiff_t>(position), std::move(node));
-    Renumber(parent);
+    Renumber(parent, position);
     parent.SetFlag(nsHasChildren, true);
 }
 
-void Tree::Renumber(Node& parent) {
-    for (std::size_t i = 0; i < parent.children_.size(); ++i) parent.children_[i]->index_ = i;
+void Tree::Renumber(Node& parent, std::size_t from) {
+    // Siblings before `from` kept their places; appending renumbers one node,
+    // so loading a long list stays linear.
+    for (std::size_t i = from; i < parent.children_.size(); ++i) parent.children_[i]->index_ = i;
 }
 
 std::vector<Node*> Tree::TopmostSelected() const {

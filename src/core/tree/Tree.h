@@ -192,7 +192,7 @@ private:
     void ForgetNodesIn(const Node& subtree);
     std::unique_ptr<Node> Detach(Node& node);
     void Attach(std::unique_ptr<Node> node, Node& parent, std::size_t position);
-    static void Renumber(Node& parent);
+    static void Renumber(Node& parent, std::size_t from);
     std::vector<Node*> TopmostSelected() const;
 
     std::unique_ptr<Node> root_;  // hidden; its children are the top-level nodes
