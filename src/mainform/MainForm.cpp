@@ -1,13 +1,22 @@
 #include "mainform/MainForm.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
+#include "core/entrylist/EntryListFile.h"
+#include "core/iconstore/Random.h"
 #include "core/picture/DesignPictures.h"
+#include "core/settings/JumpListSize.h"
+#include "core/text/Text.h"
+#include "support/DbugIntf.h"
+#include "support/UserSid.h"
 #include "core/picture/ScaleBitmap.h"
 #include "win32/Application.h"
 #include "win32/Dialogs.h"
 #include "win32/Dpi.h"
+#include "win32/Files.h"
 #include "win32/Pictures.h"
+#include "win32/Registry.h"
 #include "win32/WideText.h"
 #include "win32/WindowClass.h"
 #include "win32/controls/FlatButton.h"
@@ -67,7 +76,10 @@ FormDialogs StandardDialogs() {
     };
 }
 
-TForm1::TForm1(FormDialogs dialogs) : dialogs_(std::move(dialogs)), entries_(*this, *this) {}
+TForm1::TForm1(FormDialogs dialogs, std::u16string folder)
+    : dialogs_(std::move(dialogs)),
+      folder_(folder.empty() ? win32::ExecutableFolder() : std::move(folder)),
+      entries_(*this, *this) {}
 
 TForm1::~TForm1() {
     // Destroyed by its owner rather than closed by the user: no quit message,
@@ -242,8 +254,110 @@ void TForm1::LayOut() {
 }
 
 void TForm1::FormCreate() {
-    // The saved list arrives with persistence; until then a first group.
-    RunCommand([this] { entries_.RootErzeugen(); });
+    // Every step runs even when an earlier one failed, each error shown on its
+    // own: a step skipped here would let the next build overwrite the user's
+    // files with a partial state.
+    const auto step = [](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const Error& error) {
+            win32::ShowError(error);
+        }
+    };
+    LARGE_INTEGER counter{};
+    ProgramRandom().SetSeed(::QueryPerformanceCounter(&counter) ? static_cast<std::uint32_t>(counter.LowPart)
+                                                                  : static_cast<std::uint32_t>(::GetTickCount()));
+    ::DragAcceptFiles(window_, TRUE);
+    step([this] { ReadJumplistSize(); });
+
+    const std::u16string listPath = folder_ + std::u16string(kEntryListFileName);
+    const std::u16string iconsFolder = folder_ + std::u16string(kIconFolderName);
+    const std::u16string indexPath = iconsFolder + u"\\" + std::u16string(kIconIndexFileName);
+    if (win32::FileExists(listPath)) {
+        step([&] { LoadEntryListFile(listPath); });
+        if (win32::FileExists(indexPath)) {
+            step([&] { LoadIconStore(indexPath); });
+        } else if (!win32::FolderExists(iconsFolder)) {
+            WriteDebugLine(u"Ordner erschaffen");
+            ::CreateDirectoryW(win32::Wide(iconsFolder), nullptr);
+        }
+    }
+    // The editing commands need a group: also after a list that failed to load.
+    step([this] { entries_.RootErzeugen(); });
+    PanelToControls();
+    grid_->Refresh();
+}
+
+void TForm1::ReadJumplistSize() {
+    win32::Registry registry(HKEY_USERS);
+    win32::SpinEdit::SetText(Control(idMaxJumplistItemsSpinEdit),
+                             ReadMaxJumplistItems(registry, CurrentUserSidText()));
+}
+
+void TForm1::LoadEntryListFile(const std::u16string& path) {
+    const auto bytes = win32::TryReadWholeFile(path);
+    try {
+        if (!bytes) {
+            throw EFOpenError(u"Cannot open file \"" + path + u"\". " + win32::SystemErrorMessage(::GetLastError()));
+        }
+        LoadEntryList(entries_.VST, *bytes);
+    } catch (const Error&) {
+        // Kept aside before any build can write over it.
+        win32::CopyAside(path);
+        throw;
+    }
+}
+
+void TForm1::LoadIconStore(const std::u16string& indexPath) {
+    const auto index = win32::TryReadWholeFile(indexPath);
+    if (!index) {
+        const unsigned long error = ::GetLastError();
+        win32::CopyAside(indexPath);
+        throw EFOpenError(u"Cannot open file \"" + indexPath + u"\". " + win32::SystemErrorMessage(error));
+    }
+    const std::u16string iconsFolder = std::u16string(FolderPart(indexPath));
+    const auto pictures = LoadIconPictures(*index, [&](std::u16string_view fileName) {
+        return win32::TryReadWholeFile(iconsFolder + std::u16string(fileName));
+    });
+    for (const std::optional<Bitmap>& picture : pictures) icons_.Add(picture ? *picture : FallbackPicture());
+}
+
+TIconDateiNamen TForm1::SaveIconStore() {
+    const std::u16string iconsFolder = folder_ + std::u16string(kIconFolderName) + u"\\";
+    if (!win32::FolderExists(iconsFolder)) ::CreateDirectoryW(win32::Wide(iconsFolder), nullptr);
+    std::vector<Bitmap> pictures;
+    for (int i = 1; i < icons_.Count(); ++i) pictures.push_back(icons_.Picture(i));
+    const std::u16string indexPath = iconsFolder + std::u16string(kIconIndexFileName);
+    const auto oldIndex = win32::TryReadWholeFile(indexPath).value_or(std::vector<std::uint8_t>{});
+    std::u16string iconMask = u"*";
+    iconMask += kIconFileExtension;
+    const auto existing = win32::FileNamesIn(iconsFolder, iconMask);
+    const IconStoreSavePlan plan =
+        PlanIconStoreSave(pictures, oldIndex, existing, [] { return DrawIconName(ProgramRandom()); });
+    // New files first, then the index, then what the old index alone named:
+    // a failure at any step leaves a complete store behind.
+    for (const auto& write : plan.writes) win32::WriteWholeFile(iconsFolder + write.fileName, write.bytes);
+    win32::WriteWholeFile(indexPath, plan.indexFile);
+    for (const std::u16string& fileName : plan.deletions) win32::DeleteFiles(iconsFolder, fileName);
+    return plan.names;
+}
+
+void TForm1::SaveEntryListFile() {
+    win32::WriteWholeFile(folder_ + std::u16string(kEntryListFileName), SaveEntryList(entries_.VST));
+}
+
+Bitmap TForm1::FallbackPicture() const {
+    // The icon resource "Icon_2"; drawn from its art where the module has no such resource.
+    const win32::IconHandle icon(static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), L"Icon_2", IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR)));
+    if (icon) return win32::IconBitmap(icon.Get(), 16, 16);
+    Bitmap picture = FromPixelArt(kFallbackPicture);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            if (picture.At(x, y) == kTransparentPixel) picture.Set(x, y, kWhite);
+        }
+    }
+    return picture;
 }
 
 void TForm1::FormClose() {}
@@ -409,10 +523,21 @@ void TForm1::MoveItemDownClick() {
     RunCommand([this] { entries_.MoveItemDownClick(); });
 }
 
-// The size setting and the jump-list build are bound here; their work comes
-// with the registry and jump-list code.
-void TForm1::SaveMaxJumplistItemsClick() {}
-void TForm1::MaxJumplistItemsSpinEditChange() {}
+void TForm1::SaveMaxJumplistItemsClick() {
+    RunCommand([this] {
+        win32::Registry registry(HKEY_USERS);
+        SaveMaxJumplistItems(registry, CurrentUserSidText(), win32::SpinEdit::Text(Control(idMaxJumplistItemsSpinEdit)));
+        ::EnableWindow(Control(idSaveMaxJumplistItems), FALSE);
+    });
+}
+
+void TForm1::MaxJumplistItemsSpinEditChange() {
+    if (const HWND save = Control(idSaveMaxJumplistItems); save && !::IsWindowEnabled(save)) {
+        ::EnableWindow(save, TRUE);
+    }
+}
+
+// The jump-list build is bound here; its work comes with the jump-list code.
 void TForm1::JumplistErzeugenClick() {}
 
 void TForm1::AddAfterDragStart(const std::u16string& /*path*/) {}

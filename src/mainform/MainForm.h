@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/entries/EntryForm.h"
+#include "core/iconstore/IconStore.h"
 #include "core/picture/Bitmap.h"
 #include "mainform/FormDesign.h"
 #include "win32/Gdi.h"
@@ -28,7 +29,9 @@ FormDialogs StandardDialogs();
 
 class TForm1 : private win32::ITreeGridHost, private IMessageService, private IEntryPictures {
 public:
-    explicit TForm1(FormDialogs dialogs = StandardDialogs());
+    // `folder` holds the stored files (with its trailing backslash); by default
+    // the executable's folder.
+    explicit TForm1(FormDialogs dialogs = StandardDialogs(), std::u16string folder = {});
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -50,6 +53,13 @@ public:
     // The picture button's pending picture (none until one is set).
     const std::optional<Bitmap>& PendingPicture() const { return pending_; }
     int Dpi() const { return dpi_; }
+    const std::u16string& Folder() const { return folder_; }
+
+    // The icon store: writes every entry picture to "icons" and answers the
+    // file names by image position.
+    TIconDateiNamen SaveIconStore();
+    // Writes the tree to settings.dat.
+    void SaveEntryListFile();
 
     // Handlers of the buttons.
     void addEntryClick();
@@ -76,6 +86,10 @@ private:
     void OnCommand(int id, int code);
     void FormCreate();
     void FormClose();
+    // Start-up steps; each raises its own error, which start-up shows and goes on.
+    void ReadJumplistSize();
+    void LoadEntryListFile(const std::u16string& path);
+    void LoadIconStore(const std::u16string& indexPath);
 
     // Runs a command: the panel's fields go to the rules and back, the tree is
     // redrawn, and an error that ends the command is shown in a message box.
@@ -83,6 +97,7 @@ private:
     void ControlsToPanel();
     void PanelToControls();
     void ShowPending();
+    Bitmap FallbackPicture() const;
 
     // ITreeGridHost: the tree's callbacks.
     std::u16string CellText(const Node& node, int column) override;
@@ -105,6 +120,7 @@ private:
     void BlankPending() override;
 
     FormDialogs dialogs_;
+    std::u16string folder_;
     HWND window_ = nullptr;
     bool ownerDestroys_ = false;
     int dpi_ = kDesignDpi;

@@ -99,6 +99,28 @@ void WriteWholeFile(const std::u16string& path, std::span<const std::uint8_t> by
     }
 }
 
+std::u16string CopyAside(const std::u16string& path) {
+    for (int number = 1; number < 10000; ++number) {
+        const std::u16string copy = path + u".damaged-" + ToDecimal(number);
+        if (::CopyFileW(Wide(path), Wide(copy), TRUE)) return copy;
+        // Taken already: try the next number; any other failure ends it.
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return {};
+    }
+    return {};
+}
+
+std::vector<std::u16string> FileNamesIn(const std::u16string& folder, const std::u16string& mask) {
+    std::vector<std::u16string> names;
+    WIN32_FIND_DATAW found{};
+    FindHandle search(::FindFirstFileW(Wide(folder + mask), &found));
+    if (!search) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(FromWide(found.cFileName));
+    } while (::FindNextFileW(search.Get(), &found));
+    return names;
+}
+
 void DeleteFiles(const std::u16string& folder, const std::u16string& mask) {
     WIN32_FIND_DATAW found{};
     FindHandle search(::FindFirstFileW(Wide(folder + mask), &found));

@@ -28,6 +28,14 @@ void WriteWholeFile(const std::u16string& path, std::span<const std::uint8_t> by
 // once more, and then left alone.
 void DeleteFiles(const std::u16string& folder, const std::u16string& mask);
 
+// Copies a damaged file to a new file beside it whose name says so
+// ("settings.dat.damaged-1", "-2", ...), never replacing an earlier copy.
+// Answers the copy's path, or empty when no copy could be made.
+std::u16string CopyAside(const std::u16string& path);
+
+// The names (without folder) of the files in `folder` matching `mask`.
+std::vector<std::u16string> FileNamesIn(const std::u16string& folder, const std::u16string& mask);
+
 // The system's text for a Win32 error code, without the trailing line break.
 std::u16string SystemErrorMessage(unsigned long code);
 

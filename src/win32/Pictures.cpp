@@ -80,14 +80,17 @@ Bitmap FileIconBitmap(const std::u16string& path) {
         width = header.bmWidth;
         height = header.bmHeight / 2;  // a monochrome icon's mask holds both halves
     }
-    if (width <= 0 || height <= 0) return {};
+    return IconBitmap(icon.Get(), width, height);
+}
 
+Bitmap IconBitmap(HICON icon, int width, int height) {
+    if (!icon || width <= 0 || height <= 0) return {};
     const Bitmap white(width, height);
     const BitmapHandle canvas = ToHBitmap(white);
     const MemoryDc dc(::CreateCompatibleDC(nullptr));
     {
         const SelectScope select(dc.Get(), canvas.Get());
-        ::DrawIconEx(dc.Get(), 0, 0, icon.Get(), width, height, 0, nullptr, DI_NORMAL);
+        ::DrawIconEx(dc.Get(), 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
     }
     return FromHBitmap(canvas.Get());
 }

@@ -17,6 +17,8 @@ Bitmap FromHBitmap(HBITMAP bitmap);
 // The icon the shell associates with a file or folder (its own icon, its
 // type's program's icon, or the folder icon), or none.
 IconHandle AssociatedIcon(const std::u16string& path);
+// An icon drawn at `width` x `height` onto a white bitmap (its transparent parts stay white).
+Bitmap IconBitmap(HICON icon, int width, int height);
 // The associated icon drawn at its own size onto a white bitmap, so its
 // transparent parts stay white. Empty when the shell gives no icon.
 Bitmap FileIconBitmap(const std::u16string& path);

@@ -175,4 +175,24 @@ inline constexpr PixelArt kApplicationPicture = {
     "kwllwwwwwwwwwwwk",
     ".kkkkkkkkkkkkkk.",
 };
+// The stand-in picture of an entry whose icon file is missing or broken: a page with a question mark.
+inline constexpr PixelArt kFallbackPicture = {
+    "................",
+    "..kkkkkkkk......",
+    "..kwwwwwwkk.....",
+    "..kwwwwwwkwk....",
+    "..kwwbbbbkkkk...",
+    "..kwbbwwbbwwk...",
+    "..kwwwwwbbwwk...",
+    "..kwwwwbbwwwk...",
+    "..kwwwbbwwwwk...",
+    "..kwwwbbwwwwk...",
+    "..kwwwwwwwwwk...",
+    "..kwwwbbwwwwk...",
+    "..kwwwbbwwwwk...",
+    "..kwwwwwwwwwk...",
+    "..kkkkkkkkkkk...",
+    "................",
+};
+
 }  // namespace tarnlink

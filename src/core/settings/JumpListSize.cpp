@@ -34,7 +34,10 @@ std::u16string RegistryWriteErrorMessage(std::u16string_view valueName) {
 }
 
 std::u16string NotAnIntegerMessage(std::u16string_view text) {
-    return u"'" + std::u16string(text) + u"' is not a valid integer value";
+    std::u16string message = u"'";
+    message += text;
+    message += u"' is not a valid integer value";
+    return message;
 }
 
 std::u16string JumpListSettingsKeyPath(std::u16string_view sidText) {

@@ -15,7 +15,7 @@ TEST(DesignPicturesTest, EveryPictureIsSixteenBySixteenInPaletteSymbols) {
     const NamedArt pictures[] = {{"add file", &kAddFilePicture},       {"closed folder", &kClosedFolderPicture},
                                  {"open folder", &kOpenFolderPicture}, {"delete", &kDeletePicture},
                                  {"arrow up", &kArrowUpPicture},       {"arrow down", &kArrowDownPicture},
-                                 {"application", &kApplicationPicture}};
+                                 {"application", &kApplicationPicture}, {"fallback", &kFallbackPicture}};
     for (const NamedArt& picture : pictures) {
         for (std::string_view row : *picture.art) {
             ASSERT_EQ(row.size(), 16u) << picture.name;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/text/Text.h"
+#include "FormFixture.h"
 #include "support/DialogWatcher.h"
 #include "win32/Dpi.h"
 #include "win32/WideText.h"
@@ -19,71 +20,9 @@ namespace tarnlink {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::u16string TextOf(HWND window) { return testing::WindowText(window); }
-
-RECT RectInParent(HWND control) {
-    RECT rect{};
-    ::GetWindowRect(control, &rect);
-    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
-// The form with scripted dialogs: each chooser answers the next queued path.
-struct FormFixture : ::testing::Test {
-    std::vector<std::u16string> files;
-    std::vector<std::u16string> folders;
-    TForm1 form{FormDialogs{
-        [this](HWND) -> std::optional<std::u16string> {
-            if (files.empty()) return std::nullopt;
-            std::u16string next = files.front();
-            files.erase(files.begin());
-            return next;
-        },
-        [this](HWND, const std::u16string&) -> std::optional<std::u16string> {
-            if (folders.empty()) return std::nullopt;
-            std::u16string next = folders.front();
-            folders.erase(folders.begin());
-            return next;
-        },
-    }};
-
-    void SetUp() override { form.Create(); }
-
-    Tree& tree() { return form.Entries().VST; }
-    Node* Entry(int group, int entry) {
-        Node* node = tree().GetFirst();
-        for (int g = 0; g < group; ++g) node = node->NextSibling();
-        node = node->FirstChild();
-        for (int e = 0; e < entry; ++e) node = node->NextSibling();
-        return node;
-    }
-    void ClickRow(const Node& node, WPARAM keys = 0) {
-        const RECT row = form.Grid().RowRect(node);
-        ASSERT_LT(row.top, row.bottom);
-        // Right of the texts' start, inside the name column but past the picture.
-        const LPARAM point = MAKELPARAM(row.left + 120, (row.top + row.bottom) / 2);
-        ::SendMessageW(form.Grid().Handle(), WM_LBUTTONDOWN, MK_LBUTTON | keys, point);
-        ::SendMessageW(form.Grid().Handle(), WM_LBUTTONUP, keys, point);
-    }
-    POINT RowMiddle(const Node& node) {
-        const RECT row = form.Grid().RowRect(node);
-        return POINT{row.left + 120, (row.top + row.bottom) / 2};
-    }
-    // Presses on `from`'s row, moves to `to`, releases there.
-    void Drag(const Node& from, POINT to) {
-        const POINT start = RowMiddle(from);
-        const HWND grid = form.Grid().Handle();
-        ::SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
-        ::SendMessageW(grid, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
-        ::SendMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
-    }
-    void Press(ControlId id) {
-        ::SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(form.Control(id)));
-    }
-    std::u16string Field(ControlId id) { return TextOf(form.Control(id)); }
-};
+using testing::FormFixture;
+using testing::RectInParent;
+using testing::TextOf;
 
 TEST_F(FormFixture, ControlsStandWhereDesignedAtNinetySixDpi) {
     if (form.Dpi() != 96) GTEST_SKIP() << "the prefix runs at " << form.Dpi() << " DPI";
@@ -352,7 +291,7 @@ TEST_F(FormFixture, DraggingFollowsTheDropRules) {
 TEST_F(FormFixture, TheSpinEditTakesNumbersStepsWithinOneToSixtyAndClampsOnLeaving) {
     const HWND spin = form.Control(idMaxJumplistItemsSpinEdit);
     const HWND edit = win32::SpinEdit::EditOf(spin);
-    EXPECT_EQ(win32::SpinEdit::Text(spin), u"1");
+    win32::SpinEdit::SetText(spin, u"1");
     ::SendMessageW(edit, EM_SETSEL, 1, 1);
     ::SendMessageW(edit, WM_CHAR, 'x', 0);
     ::SendMessageW(edit, WM_CHAR, '9', 0);
