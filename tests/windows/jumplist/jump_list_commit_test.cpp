@@ -9,7 +9,9 @@
 #include "jumplist/vzJumpLists.h"
 #include "jumplist/vzObjectArray.h"
 #include "support/DialogWatcher.h"
+#include "core/jumplist/JumpListPlan.h"
 #include "core/text/Text.h"
+#include "core/tree/Tree.h"
 #include "win32/ComApartment.h"
 #include "win32/Files.h"
 #include "win32/WideText.h"
@@ -404,6 +406,40 @@ TEST_F(JumpListCommitTest, TheRealDestinationListUnderWineFailsBeginListAndTheBu
     EXPECT_FALSE(real.Commit());
     ASSERT_TRUE(watcher.WaitForCount(2, 5s));
     EXPECT_EQ(watcher.Seen()[1].text, kPrefix + SystemOrHex(E_NOTIMPL));
+}
+
+TEST_F(JumpListCommitTest, APlannedTreeCommitsItsGroupsWithLinksAndTheConfigurationCategoryLast) {
+    Tree tree;
+    Node* g1 = tree.AddChild(nullptr);
+    g1->Data().Name = u"G1";
+    tree.AddChild(g1)->Data() = TTreeData{u"E1", u"C:\\e1.exe", u"\"x\"", 0, 0};
+    Node* start = tree.AddChild(g1);
+    start->Data() = TTreeData{u"S", u"C:\\s.exe", u"", 0, 0};
+    start->SetCheckState(TCheckState::csCheckedNormal);
+    tree.AddChild(nullptr)->Data().Name = u"G2";
+    Node* g3 = tree.AddChild(nullptr);
+    g3->Data().Name = u"G3";
+    tree.AddChild(g3)->Data() = TTreeData{u"E3", u"C:\\e3.exe", u"", 0, 5};
+
+    JumpListBuildPlan plan = PlanJumpList(tree, {false, u"C:\\T\\", u"C:\\T\\tarnlink.exe", {u"ICONNAME"}});
+    TvzJumpLists jumpList = Component();
+    jumpList.AdoptLinks(std::move(plan.description));
+    EXPECT_EQ(jumpList.DisplayKnowCategories(), (TJumpListKnowCategories{jlkcFrequent, jlkcRecent}));
+
+    EXPECT_TRUE(jumpList.Commit());
+    EXPECT_EQ(fake_->calls, (std::vector<std::u16string>{
+                                u"BeginList", u"AppendCategory(G1: link \"/openC:\\e1.exe/par'x'\")",
+                                u"AppendCategory(G3: link \"/openC:\\e3.exe/par\")",
+                                u"AppendCategory(Tarnlink: link /normal)", u"AppendKnownCategory(1)",
+                                u"AppendKnownCategory(2)", u"CommitList"}));
+    ASSERT_EQ(fake_->arrays.size(), 3u);
+    const std::u16string exe = ExecutablePath();
+    EXPECT_EQ(ReadLink(*fake_->arrays[0], 0), (ReadBack{exe, u"\"/openC:\\e1.exe/par'x'\"", u"C:\\T\\icons\\ICONNAME.ico", 0,
+                                                        ReadableTitle(u"E1")}));
+    // An image index without an icon name: the executable's own icon.
+    EXPECT_EQ(ReadLink(*fake_->arrays[1], 0), (ReadBack{exe, u"\"/openC:\\e3.exe/par\"", exe, 0, ReadableTitle(u"E3")}));
+    EXPECT_EQ(ReadLink(*fake_->arrays[2], 0),
+              (ReadBack{exe, u"/normal", u"C:\\T\\tarnlink.exe", 0, ReadableTitle(u"Configuration")}));
 }
 
 TEST(JumpListCreateTest, WithoutComTheConstructorRaisesEOleSysErrorWithTheClassId) {
