@@ -61,6 +61,8 @@ TARNLINK_DECLARE_ERROR(EReadError, EStreamError)
 TARNLINK_DECLARE_ERROR(EWriteError, EStreamError)
 TARNLINK_DECLARE_ERROR(EConvertError, Error)
 TARNLINK_DECLARE_ERROR(EInvalidOperation, Error)
+// An object did not offer an interface that the program needs of it.
+TARNLINK_DECLARE_ERROR(EIntfCastError, Error)
 
 #undef TARNLINK_DECLARE_ERROR
 
