@@ -3,10 +3,13 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "core/defaultstart/DefaultStartRecord.h"
 #include "core/entrylist/EntryListFile.h"
+#include "core/jumplist/JumpListPlan.h"
 #include "core/iconstore/Random.h"
 #include "core/picture/DesignPictures.h"
 #include "core/settings/JumpListSize.h"
+#include "core/settings/TrackDocs.h"
 #include "core/text/Text.h"
 #include "support/DbugIntf.h"
 #include "support/UserSid.h"
@@ -107,6 +110,12 @@ void TForm1::Create() {
     // The main window owns the taskbar button and the message boxes.
     win32::SetApplicationWindow(window_);
     CreateControls();
+    try {
+        JumpList = std::make_unique<win32::TvzJumpLists>();
+        JumpList->SetDisplayKnowCategories({});
+    } catch (const Error& error) {
+        win32::ShowError(error);
+    }
     ApplyDpi(win32::WindowDpi(window_));
     // Whatever frame the system draws, the client area gets the designed size.
     SetClientSize(ScaleToDpi(kDesignClientSize.width, dpi_), ScaleToDpi(kDesignClientSize.height, dpi_));
@@ -537,8 +546,43 @@ void TForm1::MaxJumplistItemsSpinEditChange() {
     }
 }
 
-// The jump-list build is bound here; its work comes with the jump-list code.
-void TForm1::JumplistErzeugenClick() {}
+namespace {
+constexpr char16_t kCommitFailedMessage[] =
+    u"Couldnt create the Jumplist.\rThis issue should be fixed by now.\n\rPlease post details about your system in my blog";
+}
+
+void TForm1::JumplistErzeugenClick() {
+    // An error ends the build at its step (shown by RunCommand); what earlier
+    // steps wrote stays written.
+    RunCommand([this] {
+        {
+            win32::Registry currentUser(HKEY_CURRENT_USER);
+            EnsureRecentItemsTracked(currentUser, *this);
+        }
+        const TIconDateiNamen iconNames = SaveIconStore();
+        SaveEntryListFile();
+        auto jumpList = std::make_unique<win32::TvzJumpLists>();
+        const bool taskList = ::SendMessageW(Control(idCreateTaskList), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        JumpListBuildPlan plan =
+            PlanJumpList(entries_.VST, JumpListBuildInput{taskList, folder_, win32::ExecutablePath(), iconNames});
+        for (const std::u16string& line : plan.debugLines) WriteDebugLine(line);
+        jumpList->AdoptLinks(std::move(plan.description));
+
+        const std::u16string recordName(kDefaultStartFileName);
+        const std::u16string recordPath = folder_ + recordName;
+        win32::DeleteFiles(folder_, recordName);
+        if (plan.defaultStart) {
+            win32::WriteWholeFile(recordPath,
+                                  EncodeDefaultStartRecord(plan.defaultStart->path, plan.defaultStart->escapedParams));
+        } else if (win32::FileExists(recordPath)) {
+            // Left in place, the record would keep launching an entry the user unticked.
+            throw EWriteError(u"Cannot delete file \"" + recordPath + u"\". " +
+                              win32::SystemErrorMessage(::GetLastError()));
+        }
+        lastBuild_ = std::move(jumpList);
+        if (!lastBuild_->Commit()) ShowMessage(kCommitFailedMessage);
+    });
+}
 
 void TForm1::AddAfterDragStart(const std::u16string& /*path*/) {}
 

@@ -16,6 +16,7 @@
 #include "mainform/FormDesign.h"
 #include "win32/Gdi.h"
 #include "win32/ImageList.h"
+#include "jumplist/vzJumpLists.h"
 #include "win32/treegrid/TreeGrid.h"
 
 namespace tarnlink {
@@ -54,6 +55,7 @@ public:
     const std::optional<Bitmap>& PendingPicture() const { return pending_; }
     int Dpi() const { return dpi_; }
     const std::u16string& Folder() const { return folder_; }
+    win32::TvzJumpLists* LastBuild() const { return lastBuild_.get(); }
 
     // The icon store: writes every entry picture to "icons" and answers the
     // file names by image position.
@@ -132,6 +134,10 @@ private:
     std::optional<Bitmap> pending_;
     EntryForm entries_;
     std::unique_ptr<win32::TreeGrid> grid_;
+    // The window's own component, as designed: no known categories, never used.
+    std::unique_ptr<win32::TvzJumpLists> JumpList;
+    // The component of the last build; it lives until the next build or the window's end.
+    std::unique_ptr<win32::TvzJumpLists> lastBuild_;
 };
 
 }  // namespace tarnlink

@@ -7,55 +7,14 @@
 
 #include "core/errors/Errors.h"
 #include "core/text/Text.h"
+#include "settings/FakeRegistry.h"
 
 namespace tarnlink {
 namespace {
 
 constexpr char16_t kKey[] = u"S-1-5-21-7-8-9-1001\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced";
 
-// A registry below HKEY_USERS: keys directly below the root (an empty SID
-// text) can be neither opened nor created, as on Windows.
-class FakeRegistry : public IRegistry {
-public:
-    using Value = std::variant<std::int32_t, std::u16string>;
-
-    bool OpenKey(std::u16string_view path, bool canCreate) override {
-        log.push_back("open " + ToUtf8(path));
-        open_.reset();
-        if (path.starts_with(u"\\")) return false;
-        if (!keys.count(std::u16string(path))) {
-            if (!canCreate) return false;
-            keys[std::u16string(path)];
-        }
-        open_ = std::u16string(path);
-        return true;
-    }
-    std::int32_t ReadInteger(std::u16string_view name) override {
-        log.push_back("read");
-        if (!open_) throw ERegistryException(RegistryReadErrorMessage(name));
-        auto& values = keys[*open_];
-        auto found = values.find(std::u16string(name));
-        if (found == values.end() || !std::holds_alternative<std::int32_t>(found->second)) {
-            throw ERegistryException(RegistryReadErrorMessage(name));
-        }
-        return std::get<std::int32_t>(found->second);
-    }
-    void WriteInteger(std::u16string_view name, std::int32_t value) override {
-        log.push_back("write " + std::to_string(value));
-        if (!open_) throw ERegistryException(RegistryWriteErrorMessage(name));
-        keys[*open_][std::u16string(name)] = value;
-    }
-    void CloseKey() override {
-        log.push_back("close");
-        open_.reset();
-    }
-
-    std::map<std::u16string, std::map<std::u16string, Value>> keys;
-    std::vector<std::string> log;
-
-private:
-    std::optional<std::u16string> open_;
-};
+using testing::FakeRegistry;
 
 const std::string kOpen = "open " + ToUtf8(kKey);
 

@@ -42,6 +42,19 @@ std::vector<ReceivedRecord> FakeDebugViewer::Received() const {
     return received_;
 }
 
+std::vector<std::u16string> FakeDebugViewer::Lines() const {
+    std::vector<std::u16string> lines;
+    for (const ReceivedRecord& record : Received()) {
+        std::u16string line;
+        // Behind the marker and kind bytes, UTF-16LE up to the closing zero byte.
+        for (std::size_t i = 2; i + 2 < record.bytes.size(); i += 2) {
+            line += static_cast<char16_t>(record.bytes[i] | (record.bytes[i + 1] << 8));
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 bool FakeDebugViewer::WaitForCount(std::size_t count, std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
 
     HWND Window() const { return window_; }
     std::vector<ReceivedRecord> Received() const;
+    // The texts of the records received, in order.
+    std::vector<std::u16string> Lines() const;
     bool WaitForCount(std::size_t count, std::chrono::milliseconds timeout) const;
 
     // Runs the viewer's window on the calling thread until WM_CLOSE; every record

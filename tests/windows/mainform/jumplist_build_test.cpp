@@ -1,0 +1,99 @@
+// The update button: tracking value, icon store, entry list, default-start
+// record and the commit, through the real window under Wine (whose destination
+// list refuses BeginList, so the build ends with the two failure messages).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "FormFixture.h"
+#include "core/defaultstart/DefaultStartRecord.h"
+#include "core/entrylist/EntryListFile.h"
+#include "support/FakeDebugViewer.h"
+#include "win32/Registry.h"
+
+namespace tarnlink {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::DialogWatcher;
+using testing::FormFixture;
+
+constexpr char16_t kCommitMessage[] =
+    u"Couldnt create the Jumplist.\rThis issue should be fixed by now.\n\rPlease post details about your system in my blog";
+
+std::vector<std::uint8_t> ReadAll(const std::u16string& path) {
+    return win32::TryReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
+}
+
+struct BuildTest : FormFixture {
+    std::u16string Record() { return folder.Path() + u"defaultstart.dat"; }
+    // Presses the update button; answers the texts of the message boxes it showed.
+    std::vector<std::u16string> Build(std::size_t expectedBoxes) {
+        DialogWatcher watcher;
+        Press(idJumplistErzeugen);
+        watcher.WaitForCount(expectedBoxes, 5s);
+        std::this_thread::sleep_for(100ms);
+        std::vector<std::u16string> texts;
+        for (const auto& seen : watcher.Seen()) texts.push_back(seen.text);
+        return texts;
+    }
+    void AddSample() {
+        files = {u"C:\\windows\\notepad.exe", u"C:\\windows\\regedit.exe"};
+        Press(idaddEntry);
+        Press(idaddEntry);
+        Entry(0, 1)->Data().Params = u"-f \"a b.txt\"";
+    }
+    std::int32_t TrackDocs() {
+        win32::Registry registry(HKEY_CURRENT_USER);
+        registry.OpenKey(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced", false);
+        return registry.ReadInteger(u"Start_TrackDocs");
+    }
+};
+
+TEST_F(BuildTest, WritesEveryFileAndReportsWinesRefusalThenTheCommitMessage) {
+    AddSample();
+    tree().ToggleCheckState(*Entry(0, 1));
+    {
+        win32::Registry registry(HKEY_CURRENT_USER);
+        registry.OpenKey(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced", true);
+        registry.WriteInteger(u"Start_TrackDocs", 0);
+    }
+    testing::FakeDebugViewer viewer;
+    const auto texts = Build(2);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"EOleException error raised, with message : Not implemented.",
+                                                   kCommitMessage}));
+    EXPECT_EQ(TrackDocs(), 1);
+    EXPECT_EQ(ReadAll(folder.Path() + u"settings.dat"), SaveEntryList(tree()));
+    EXPECT_EQ(ReadAll(folder.Path() + u"icons\\IconInfo.dat").size(), 4u + 2 * 16);
+    EXPECT_EQ(win32::FileNamesIn(folder.Path() + u"icons\\", u"*.ico").size(), 2u);
+    // The ticked entry is the record, with its quotes escaped; it gets no link and no line.
+    EXPECT_EQ(ReadAll(Record()), EncodeDefaultStartRecord(u"C:\\windows\\regedit.exe", u"-f 'a b.txt'"));
+    EXPECT_EQ(viewer.Lines(), std::vector<std::u16string>{u"\"/openC:\\windows\\notepad.exe/par\""});
+    ASSERT_NE(form.LastBuild(), nullptr);
+    const auto& categories = form.LastBuild()->Description().Categories;
+    ASSERT_EQ(categories.Count(), 2);
+    EXPECT_EQ(categories[1].Title, u"Tarnlink");
+    EXPECT_EQ(categories[1].Items[0].ShellLink.DisplayName, u"Configuration");
+}
+
+TEST_F(BuildTest, WithoutATickTheOldRecordGoesEvenReadOnlyAndHidden) {
+    AddSample();
+    win32::WriteWholeFile(Record(), EncodeDefaultStartRecord(u"C:\\old.exe", u""));
+    ::SetFileAttributesW(win32::Wide(Record()), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    Build(2);
+    EXPECT_FALSE(win32::FileExists(Record()));
+}
+
+TEST_F(BuildTest, ARecordThatCannotBeDeletedIsReportedAndNotLeftSilently) {
+    AddSample();
+    win32::WriteWholeFile(Record(), EncodeDefaultStartRecord(u"C:\\old.exe", u""));
+    // Held open without sharing: neither deleting nor clearing its attributes helps.
+    const win32::FileHandle held(::CreateFileW(win32::Wide(Record()), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    const auto texts = Build(1);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(StartsWith(texts[0], u"Cannot delete file \"" + Record() + u"\".")) << ToUtf8(texts[0]);
+}
+
+}  // namespace
+}  // namespace tarnlink
