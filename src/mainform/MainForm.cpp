@@ -561,7 +561,7 @@ void TForm1::JumplistErzeugenClick() {
         }
         const TIconDateiNamen iconNames = SaveIconStore();
         SaveEntryListFile();
-        auto jumpList = std::make_unique<win32::TvzJumpLists>();
+        auto jumpList = makeJumpList_();
         const bool taskList = ::SendMessageW(Control(idCreateTaskList), BM_GETCHECK, 0, 0) == BST_CHECKED;
         JumpListBuildPlan plan =
             PlanJumpList(entries_.VST, JumpListBuildInput{taskList, folder_, win32::ExecutablePath(), iconNames});

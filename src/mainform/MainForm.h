@@ -56,6 +56,10 @@ public:
     int Dpi() const { return dpi_; }
     const std::u16string& Folder() const { return folder_; }
     win32::TvzJumpLists* LastBuild() const { return lastBuild_.get(); }
+    // How each build makes its jump-list component (the shell's destination
+    // list by default); tests and benchmarks hand in a list of their own.
+    using JumpListFactory = std::function<std::unique_ptr<win32::TvzJumpLists>()>;
+    void SetJumpListFactory(JumpListFactory factory) { makeJumpList_ = std::move(factory); }
 
     // The icon store: writes every entry picture to "icons" and answers the
     // file names by image position.
@@ -138,6 +142,7 @@ private:
     std::unique_ptr<win32::TvzJumpLists> JumpList;
     // The component of the last build; it lives until the next build or the window's end.
     std::unique_ptr<win32::TvzJumpLists> lastBuild_;
+    JumpListFactory makeJumpList_ = [] { return std::make_unique<win32::TvzJumpLists>(); };
 };
 
 }  // namespace tarnlink

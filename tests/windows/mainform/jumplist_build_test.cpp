@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "../jumplist/FakeDestinationList.h"
 #include "FormFixture.h"
+#include "core/iconstore/IconStore.h"
 #include "core/defaultstart/DefaultStartRecord.h"
 #include "core/entrylist/EntryListFile.h"
 #include "support/FakeDebugViewer.h"
@@ -73,6 +75,27 @@ TEST_F(BuildTest, WritesEveryFileAndReportsWinesRefusalThenTheCommitMessage) {
     ASSERT_EQ(categories.Count(), 2);
     EXPECT_EQ(categories[1].Title, u"Tarnlink");
     EXPECT_EQ(categories[1].Items[0].ShellLink.DisplayName, u"Configuration");
+}
+
+TEST_F(BuildTest, ACommitTheShellAcceptsShowsNoMessageAndHandsOverEveryLink) {
+    AddSample();
+    Press(idAddGroup);  // an empty group: no category
+    ::SendMessageW(form.Control(idCreateTaskList), BM_SETCHECK, BST_UNCHECKED, 0);
+    const auto recording = testing::FakeDestinationList::Make();
+    form.SetJumpListFactory([&] {
+        return std::make_unique<win32::TvzJumpLists>(win32::ComPtr<ICustomDestinationList>::Share(recording.Get()));
+    });
+    const auto texts = Build(0);
+    EXPECT_EQ(texts, std::vector<std::u16string>{});
+    const auto names = DecodeIconIndex(ReadAll(folder.Path() + u"icons\\IconInfo.dat"));
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(recording->calls,
+              (std::vector<std::u16string>{
+                  u"BeginList",
+                  u"AppendCategory(Group 1: link \"/openC:\\windows\\notepad.exe/par\", "
+                  u"link \"/openC:\\windows\\regedit.exe/par-f 'a b.txt'\")",
+                  u"AppendKnownCategory(1)", u"AppendKnownCategory(2)", u"CommitList"}));
+    EXPECT_FALSE(win32::FileExists(Record()));
 }
 
 TEST_F(BuildTest, WithoutATickTheOldRecordGoesEvenReadOnlyAndHidden) {
