@@ -345,7 +345,7 @@ TIconDateiNamen TForm1::SaveIconStore() {
         PlanIconStoreSave(pictures, oldIndex, existing, [] { return DrawIconName(ProgramRandom()); });
     // New files first, then the index, then what the old index alone named:
     // a failure at any step leaves a complete store behind.
-    for (const auto& write : plan.writes) win32::WriteWholeFile(iconsFolder + write.fileName, write.bytes);
+    for (const auto& write : plan.writes) win32::WriteNewFile(iconsFolder + write.fileName, write.bytes);
     win32::WriteWholeFile(indexPath, plan.indexFile);
     for (const std::u16string& fileName : plan.deletions) win32::DeleteFiles(iconsFolder, fileName);
     return plan.names;

@@ -65,31 +65,37 @@ std::u16string SystemErrorMessage(unsigned long code) {
     return text;
 }
 
+namespace {
+
+// Creates `path` and writes all bytes; on failure removes it and raises.
+void WriteAll(const std::u16string& path, const std::u16string& shownPath, std::span<const std::uint8_t> bytes,
+              DWORD disposition, bool flush) {
+    FileHandle file(
+        ::CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        throw EFCreateError(u"Cannot create file \"" + shownPath + u"\". " + SystemErrorMessage(::GetLastError()));
+    }
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        ok = ::WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) && written != 0;
+        done += written;
+    }
+    if (ok && flush) ok = ::FlushFileBuffers(file.Get()) != FALSE;
+    if (!ok) {
+        file.Reset();
+        ::DeleteFileW(Wide(path));
+        throw EWriteError(u"Stream write error");
+    }
+}
+
+}  // namespace
+
 void WriteWholeFile(const std::u16string& path, std::span<const std::uint8_t> bytes) {
     const std::u16string temporary = path + u".tmp";
-    {
-        FileHandle file(::CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                      nullptr));
-        if (!file) {
-            throw EFCreateError(u"Cannot create file \"" + path + u"\". " + SystemErrorMessage(::GetLastError()));
-        }
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            DWORD written = 0;
-            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-            if (!::WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) {
-                file.Reset();
-                ::DeleteFileW(Wide(temporary));
-                throw EWriteError(u"Stream write error");
-            }
-            done += written;
-        }
-        if (!::FlushFileBuffers(file.Get())) {
-            file.Reset();
-            ::DeleteFileW(Wide(temporary));
-            throw EWriteError(u"Stream write error");
-        }
-    }
+    WriteAll(temporary, path, bytes, CREATE_ALWAYS, true);
     // A read-only or hidden old file must not block the replacement.
     ::SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_NORMAL);
     if (!::MoveFileExW(Wide(temporary), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -97,6 +103,10 @@ void WriteWholeFile(const std::u16string& path, std::span<const std::uint8_t> by
         ::DeleteFileW(Wide(temporary));
         throw EFCreateError(u"Cannot create file \"" + path + u"\". " + SystemErrorMessage(error));
     }
+}
+
+void WriteNewFile(const std::u16string& path, std::span<const std::uint8_t> bytes) {
+    WriteAll(path, path, bytes, CREATE_NEW, false);
 }
 
 std::u16string CopyAside(const std::u16string& path) {

@@ -19,9 +19,15 @@ bool FolderExists(const std::u16string& path);  // a folder, not a file
 std::optional<std::vector<std::uint8_t>> TryReadWholeFile(const std::u16string& path);
 
 // Writes the file whole: the bytes go to a temporary file in the same folder,
-// which then replaces `path`. On any failure the old file stays and EFCreateError
-// or EWriteError is raised.
+// flushed to the disk, which then replaces `path`. On any failure the old file
+// stays and EFCreateError or EWriteError is raised.
 void WriteWholeFile(const std::u16string& path, std::span<const std::uint8_t> bytes);
+
+// Writes a file under a name no other file has yet (an icon file under a new
+// random name): created directly, not flushed one by one, since nothing refers
+// to it until a later WriteWholeFile (the index) does. A failed or short write
+// removes it and raises as WriteWholeFile does.
+void WriteNewFile(const std::u16string& path, std::span<const std::uint8_t> bytes);
 
 // Deletes every file (not folder) in `folder` (trailing backslash) matching
 // `mask`, whatever its attributes; a file that resists is made normal and tried
