@@ -599,6 +599,7 @@ void TForm1::AddAfterDragStart(const std::u16string& path) {
 }
 
 void TForm1::WMDropFiles(HDROP drop) {
+    // Owned from here on, so DragFinish runs whatever happens below.
     const win32::DropHandle handle(drop);
     ::DefWindowProcW(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     const std::vector<std::u16string> paths = win32::DroppedPaths(handle.Get());

@@ -35,6 +35,9 @@ bool ReadShortcut(const std::u16string& path, ShortcutInfo& info) {
     if (!file || FAILED(file->Load(Wide(path), STGM_READ))) return false;
 
     ShortcutBuffer buffer{};
+    // The network form keeps an entry working where the drive letter is not
+    // mapped. A target that is no file-system object answers S_FALSE and an
+    // empty text, which the caller judges.
     if (FAILED(link->GetPath(buffer.data(), MAX_PATH, nullptr, SLGP_UNCPRIORITY))) return false;
     ShortcutInfo read;
     read.target = CutAtNull(buffer);

@@ -34,6 +34,7 @@ void TreeGrid::Impl::StopFileDrops() {
 }
 
 Node* TreeGrid::Impl::FileDropPlace(POINTL screen) const {
+    // OLE reports the pointer in screen coordinates.
     POINT point{screen.x, screen.y};
     ::ScreenToClient(window.Get(), &point);
     if (point.y < Metrics().rowsTop) return nullptr;  // over the header

@@ -44,7 +44,7 @@ HGLOBAL DropFilesBlock(const std::vector<std::u16string>& paths) {
     return block;
 }
 
-struct ShortcutSpec {
+struct ShortcutFields {
     std::u16string target;
     std::u16string arguments;
     std::u16string workingFolder;
@@ -52,14 +52,14 @@ struct ShortcutSpec {
 };
 
 // Saves a shortcut through the shell's shell-link object, as Explorer makes them.
-void MakeShortcut(const std::u16string& path, const ShortcutSpec& spec) {
+void MakeShortcut(const std::u16string& path, const ShortcutFields& fields) {
     win32::ComPtr<IShellLinkW> link;
     ASSERT_HRESULT_SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                                 link.ReceiveVoid()));
-    ASSERT_HRESULT_SUCCEEDED(link->SetPath(win32::Wide(spec.target)));
-    ASSERT_HRESULT_SUCCEEDED(link->SetArguments(win32::Wide(spec.arguments)));
-    ASSERT_HRESULT_SUCCEEDED(link->SetWorkingDirectory(win32::Wide(spec.workingFolder)));
-    if (!spec.iconFile.empty()) ASSERT_HRESULT_SUCCEEDED(link->SetIconLocation(win32::Wide(spec.iconFile), 0));
+    ASSERT_HRESULT_SUCCEEDED(link->SetPath(win32::Wide(fields.target)));
+    ASSERT_HRESULT_SUCCEEDED(link->SetArguments(win32::Wide(fields.arguments)));
+    ASSERT_HRESULT_SUCCEEDED(link->SetWorkingDirectory(win32::Wide(fields.workingFolder)));
+    if (!fields.iconFile.empty()) ASSERT_HRESULT_SUCCEEDED(link->SetIconLocation(win32::Wide(fields.iconFile), 0));
     const auto file = link.Query<IPersistFile>();
     ASSERT_TRUE(file);
     ASSERT_HRESULT_SUCCEEDED(file->Save(win32::Wide(path), TRUE));
