@@ -6,7 +6,7 @@
 
 #include "core/errors/Errors.h"
 #include "core/jumplist/JumpListDescription.h"
-#include "jumplist/ComPtr.h"
+#include "win32/ComPtr.h"
 #include "jumplist/vzCustomDestinationList.h"
 
 namespace tarnlink::win32 {

@@ -17,9 +17,11 @@
 #include "win32/Application.h"
 #include "win32/Dialogs.h"
 #include "win32/Dpi.h"
+#include "win32/DroppedFiles.h"
 #include "win32/Files.h"
 #include "win32/Pictures.h"
 #include "win32/Registry.h"
+#include "win32/Shortcut.h"
 #include "win32/WideText.h"
 #include "win32/WindowClass.h"
 #include "win32/controls/FlatButton.h"
@@ -420,6 +422,9 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
+        case WM_DROPFILES:
+            WMDropFiles(reinterpret_cast<HDROP>(wParam));
+            return 0;
         case WM_CLOSE:
             FormClose();
             ::DestroyWindow(window_);
@@ -584,7 +589,53 @@ void TForm1::JumplistErzeugenClick() {
     });
 }
 
-void TForm1::AddAfterDragStart(const std::u16string& /*path*/) {}
+void TForm1::AddAfterDragStart(const std::u16string& path) {
+    // The path as given: a shortcut here becomes an entry of the shortcut file itself.
+    RunCommand([&] {
+        entries_.eintragHinzufuegen(DroppedPathEntryName(path, win32::FileSystemFolders()), path, {}, {});
+    });
+    // Also after a refusal: no window will be shown, so this run's only save is the build.
+    JumplistErzeugenClick();
+}
+
+void TForm1::WMDropFiles(HDROP drop) {
+    // Owned from here on, so DragFinish runs whatever happens below.
+    const win32::DropHandle handle(drop);
+    ::DefWindowProcW(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    const std::vector<std::u16string> paths = win32::DroppedPaths(handle.Get());
+    RunCommand([&] {
+        AddDroppedPaths(paths, [this](auto name, auto path, auto params, auto iconSource) {
+            return entries_.eintragHinzufuegen(name, path, params, iconSource);
+        });
+    });
+}
+
+void TForm1::AddDroppedPaths(const std::vector<std::u16string>& paths, const AddEntryFunction& add) {
+    const win32::FileSystemFolders folders;
+    for (const std::u16string& dropped : paths) {
+        std::u16string path = dropped;
+        std::u16string params;
+        std::u16string iconSource;
+        // Compared code unit by code unit: "x.LNK" is added as a plain file.
+        if (EndsWith(dropped, u".lnk")) {
+            win32::ShortcutInfo shortcut;
+            const bool read = win32::ReadShortcut(dropped, shortcut);
+            WriteDebugLine(u"lnkPfad " + shortcut.target);
+            WriteDebugLine(u"lnkArguments " + shortcut.arguments);
+            WriteDebugLine(u"lnkDirectory " + shortcut.workingFolder);
+            WriteDebugLine(u"lnkIconPath " + shortcut.iconPath);
+            // An entry without a path would launch nothing: say so and go on.
+            if (!read || shortcut.target.empty()) {
+                WriteDebugLine(u"lnkUnreadable " + dropped);
+                continue;
+            }
+            path = std::move(shortcut.target);
+            params = std::move(shortcut.arguments);
+            iconSource = std::move(shortcut.iconPath);
+        }
+        if (!add(DroppedPathEntryName(path, folders), path, params, iconSource)) break;
+    }
+}
 
 // ---- The tree's callbacks ----
 
@@ -627,6 +678,15 @@ bool TForm1::DragOver(const Node* target, TDropMode mode) { return entries_.VSTD
 
 void TForm1::DragDrop(Node* target) {
     RunCommand([&] { entries_.VSTDragDrop(target); });
+}
+
+void TForm1::FilesDropped(const std::vector<std::u16string>& paths, Node* under) {
+    // Into the group of the row under the pointer, below the rows the last group.
+    RunCommand([&] {
+        AddDroppedPaths(paths, [&](auto name, auto path, auto params, auto iconSource) {
+            return entries_.AddEntryToGroupOf(under, name, path, params, iconSource);
+        });
+    });
 }
 
 // ---- Messages and pictures ----

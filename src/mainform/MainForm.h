@@ -3,12 +3,15 @@
 // to the entry rules (`EntryForm`) through the handlers named after control
 // and event.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/entries/EntryForm.h"
 #include "core/iconstore/IconStore.h"
@@ -43,8 +46,11 @@ public:
     // Runs until the window closes; returns the exit code.
     int RunMessageLoop();
 
-    // Add mode: adds `path` as an entry and publishes the jump list.
+    // Add mode: adds `path` as an entry (a shortcut is not read here) and
+    // publishes the jump list, also when the entry was refused.
     void AddAfterDragStart(const std::u16string& path);
+    // WM_DROPFILES: files dropped onto the window outside the tree.
+    void WMDropFiles(HDROP drop);
 
     HWND Handle() const { return window_; }
     HWND Control(ControlId id) const;
@@ -115,6 +121,14 @@ private:
     void ColumnClicked() override;
     bool DragOver(const Node* target, TDropMode mode) override;
     void DragDrop(Node* target) override;
+    void FilesDropped(const std::vector<std::u16string>& paths, Node* under) override;
+
+    // Both drop roads: each path (a ".lnk" read as its target) becomes an
+    // entry through `add` (name, path, parameters, icon source), until `add`
+    // first refuses.
+    using AddEntryFunction = std::function<bool(std::u16string_view name, std::u16string_view path,
+                                                std::u16string_view params, std::u16string_view iconSource)>;
+    void AddDroppedPaths(const std::vector<std::u16string>& paths, const AddEntryFunction& add);
 
     // IMessageService
     void ShowMessage(std::u16string_view text) override;

@@ -121,18 +121,28 @@ void EntryForm::AddGroupClick() {
 
 bool EntryForm::eintragHinzufuegen(std::u16string_view name, std::u16string_view path, std::u16string_view params,
                                    std::u16string_view iconSource) {
-    return AddEntry(name, path, params, iconSource) != nullptr;
+    return AddEntry(nullptr, name, path, params, iconSource) != nullptr;
 }
 
-Node* EntryForm::AddEntry(std::u16string_view name, std::u16string_view path, std::u16string_view params,
-                          std::u16string_view iconSource) {
+bool EntryForm::AddEntryToGroupOf(Node* place, std::u16string_view name, std::u16string_view path,
+                                  std::u16string_view params, std::u16string_view iconSource) {
+    // Without a place the last group takes it, whatever is selected.
+    if (place == nullptr) {
+        RootErzeugen();
+        place = LastGroupNode(VST);
+    }
+    return AddEntry(place, name, path, params, iconSource) != nullptr;
+}
+
+Node* EntryForm::AddEntry(Node* place, std::u16string_view name, std::u16string_view path,
+                          std::u16string_view params, std::u16string_view iconSource) {
     if (CountNodesAtLevel(VST, 1) >= kMaxEntries) {
         messages_.ShowMessage(kTooManyEntriesMessage);
         return nullptr;
     }
     // A tree without any group (an empty list file) first gets its "Group 1".
     RootErzeugen();
-    Node* group = VST.GetFirstSelected();
+    Node* group = place != nullptr ? place : VST.GetFirstSelected();
     if (group == nullptr) group = LastGroupNode(VST);
     while (group->Parent() != nullptr) group = group->Parent();
 
@@ -148,7 +158,7 @@ void EntryForm::addEntryClick(std::u16string_view chosenFile) {
     Panel.newEntry = name;
     Panel.Parameter.clear();
     pictures_.SetPendingFromFile(chosenFile);
-    Node* added = AddEntry(name, chosenFile, {}, {});
+    Node* added = AddEntry(nullptr, name, chosenFile, {}, {});
     VST.ClearSelection();
     Node* select = added != nullptr ? added : VST.GetLast();
     if (select != nullptr) VST.SetSelected(*select, true);

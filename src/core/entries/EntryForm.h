@@ -63,6 +63,11 @@ public:
     void AddGroupClick();
     bool eintragHinzufuegen(std::u16string_view name, std::u16string_view path, std::u16string_view params,
                             std::u16string_view iconSource);
+    // As eintragHinzufuegen (the same limit and picture), but into the group
+    // of `place` (its top-level ancestor), or the last group when `place` is
+    // null; the selection plays no part. For files dropped onto a row.
+    bool AddEntryToGroupOf(Node* place, std::u16string_view name, std::u16string_view path,
+                           std::u16string_view params, std::u16string_view iconSource);
     void addEntryClick(std::u16string_view chosenFile);
     void AddFolderClick(std::u16string_view chosenFolder);
     void ChangeNodeClick();
@@ -72,7 +77,8 @@ public:
     void MoveItemDownClick();
 
 private:
-    Node* AddEntry(std::u16string_view name, std::u16string_view path, std::u16string_view params,
+    // `place` null: the first selected node, else the last group.
+    Node* AddEntry(Node* place, std::u16string_view name, std::u16string_view path, std::u16string_view params,
                    std::u16string_view iconSource);
 
     IMessageService& messages_;

@@ -61,6 +61,7 @@ TreeGrid::Impl::~Impl() {
     // reach the host from here on.
     destroying = true;
     editTimer.reset();
+    StopFileDrops();
 }
 
 // ---- geometry ----
@@ -218,6 +219,7 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             scrollBar = ::CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | SBS_VERT, 0, 0, 0, 0, hwnd, nullptr,
                                           ::GetModuleHandleW(nullptr), nullptr);
             if (!header || !scrollBar) return -1;
+            StartFileDrops();
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 HDITEMW item{};
                 item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
@@ -232,6 +234,7 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             destroying = true;
             editTimer.reset();
             edit.Release();
+            StopFileDrops();
             return 0;
         case WM_SIZE:
             Layout();

@@ -10,6 +10,7 @@
 // the user, a command or a loaded file changes the selection.
 #include <windows.h>
 #include <commctrl.h>
+#include <oleidl.h>
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,9 @@ public:
     // A drag of the selected nodes hovers over `target` in `mode`.
     virtual bool DragOver(const Node* target, TDropMode mode) = 0;
     virtual void DragDrop(Node* target) = 0;
+    // Files dragged in from the shell were dropped: `under` is the node of the
+    // row under the pointer, null when the pointer was not on a row (below them).
+    virtual void FilesDropped(const std::vector<std::u16string>& paths, Node* under) = 0;
 };
 
 struct TreeGridColumn {
@@ -87,9 +91,11 @@ public:
     // the node has no such part or is not visible.
     RECT PartRect(const Node& node, HitPart part) const;
 
-    // Files dragged in from the shell are not handled yet: the control will
-    // register itself as an OLE drop target and feed such drags through the
-    // same hit-testing, DragOver and DragDrop path as its own drags.
+    // The control's OLE drop target for files dragged in from the shell; it is
+    // registered on the window while the creating thread is in an OLE
+    // apartment, and revoked when the window goes. Its own drags of nodes use
+    // the mouse capture and never pass through it.
+    IDropTarget* DropTarget() const;
 
 private:
     struct Impl;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/treeview/TreeLayout.h"
+#include "win32/ComPtr.h"
+#include "win32/DroppedFiles.h"
 #include "win32/Handles.h"
 #include "win32/Timer.h"
 #include "win32/treegrid/TreeGrid.h"
@@ -53,9 +55,16 @@ struct TreeGrid::Impl {
     Node* anchor = nullptr;  // where Shift+click ranges start
 
     bool dragging = false;
+    // Files from the shell hover over the rows (the drop mark shows their row).
+    bool draggingFiles = false;
     Node* dropTarget = nullptr;
     TDropMode dropMode = TDropMode::dmNowhere;
     bool dropAccepted = false;
+
+    // Declared before the registration, so OLE lets go of the target first.
+    class FileDrop;
+    ComPtr<FileDrop> fileDrop;
+    DropTargetRegistration fileDropRegistration;
 
     std::optional<WindowTimer> editTimer;
     Node* editTimerNode = nullptr;
@@ -103,12 +112,44 @@ struct TreeGrid::Impl {
     void EndDrag(bool drop);
     void EndPress();
 
+    // Files from the shell (TreeGridDrop.cpp).
+    void StartFileDrops();
+    void StopFileDrops();
+    Node* FileDropPlace(POINTL screen) const;
+    void ShowFileDrop(Node* place);
+    void EndFileDrag();
+
     // In-place editing (TreeGridEdit.cpp).
     HWND BeginEdit(Node& node, int column);
     void EndEdit(bool commit);
     void StartEditTimer(Node& node, int column);
     void OnEditTimer();
     static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+// The OLE drop target. OLE and drag sources may hold it after the control is
+// gone: the control detaches it then, and a detached target refuses everything.
+class TreeGrid::Impl::FileDrop final : public IDropTarget {
+public:
+    explicit FileDrop(Impl& impl) : impl_(&impl) {}
+    FileDrop(const FileDrop&) = delete;
+    FileDrop& operator=(const FileDrop&) = delete;
+    void Detach() { impl_ = nullptr; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) override;
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) override;
+    HRESULT STDMETHODCALLTYPE DragLeave() override;
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) override;
+
+private:
+    ~FileDrop() = default;  // only the last Release deletes
+
+    ULONG references_ = 1;  // one apartment thread: no atomics needed
+    Impl* impl_;
+    bool accepting_ = false;  // the data of the current drag carries files
 };
 
 }  // namespace tarnlink::win32

@@ -174,7 +174,7 @@ void TreeGrid::Impl::Paint(HDC target, const RECT& dirty) const {
             Fill(dc.Get(), line, COLOR_BTNFACE);
         }
         // The drop mark: a line in the gap above or below a row, a frame round it.
-        const int targetRow = dragging ? RowIndexOf(rows, dropTarget) : -1;
+        const int targetRow = dragging || draggingFiles ? RowIndexOf(rows, dropTarget) : -1;
         if (targetRow >= 0 && dropMode != TDropMode::dmNowhere) {
             const int top = RowTop(m, targetRow);
             const int right = painter.spans.empty() ? 0 : painter.spans.back().left + painter.spans.back().width;

@@ -87,6 +87,35 @@ TEST_F(Commands, AnEntryGoesIntoTheGroupOfTheFirstSelectedNodeElseTheLastGroup) 
     }
 }
 
+TEST_F(Commands, AnEntryPlacedAtANodeGoesIntoItsGroupElseTheLastGroupWhateverIsSelected) {
+    struct Case {
+        const char* before;
+        const char* place;  // null: no row under the pointer
+        const char* after;
+    };
+    const Case cases[] = {
+        {"G1[a] G2[b*] G3[c]", "a", "G1[a,new] G2[b*] G3[c]"},
+        {"G1[a] G2[b*] G3[c]", "G3", "G1[a] G2[b*] G3[c,new]"},
+        {"G1[a] G2[b[deep]] G3[]", "deep", "G1[a] G2[b[deep],new] G3[]"},
+        {"G1*[a] G2[b*] G3[c]", nullptr, "G1*[a] G2[b*] G3[c,new]"},
+        {"", nullptr, "Group 1[new]"},
+    };
+    for (const Case& c : cases) {
+        FormFixture f;
+        Build(f.tree, c.before);
+        Node* place = c.place ? Find(f.tree, c.place) : nullptr;
+        EXPECT_TRUE(f.form.AddEntryToGroupOf(place, u"new", u"C:\\new.exe", u"-p", u"C:\\new.ico")) << c.before;
+        EXPECT_EQ(Render(f.tree), c.after) << c.before;
+        EXPECT_EQ(Find(f.tree, "new")->Data(), (TTreeData{u"new", u"C:\\new.exe", u"-p", 0, 1})) << c.before;
+        EXPECT_EQ(f.pictures.calls, Lines{"append C:\\new.ico -> 1"}) << c.before;
+    }
+    Build(tree, "G1[] G2[]");
+    AddEntries("G1", 60);
+    EXPECT_FALSE(form.AddEntryToGroupOf(Find(tree, "G2"), u"more", u"C:\\61.exe", u"", u""));
+    EXPECT_EQ(messages.shown, Lines{"The Jumplist can only contain 60 entries"});
+    EXPECT_EQ(CountNodesAtLevel(tree, 1), 60);
+}
+
 TEST_F(Commands, AnEntryGetsItsRecordAndAPictureMadeBeforeItIsAdded) {
     Build(tree, "G1[a]");
     tree.SetExpanded(*Find(tree, "G1"), false);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "jumplist/ComPtr.h"
+#include "win32/ComPtr.h"
 #include "jumplist/vzCustomDestinationList.h"
 #include "jumplist/vzObjectArray.h"
 #include "win32/WideText.h"

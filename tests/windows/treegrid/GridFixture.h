@@ -69,6 +69,11 @@ public:
         calls.push_back("drop " + NameOf(target));
         tree_.MoveSelectedTo(target, TAttachMode::amInsertAfter);
     }
+    void FilesDropped(const std::vector<std::u16string>& paths, Node* under) override {
+        std::string line = "files";
+        for (const auto& path : paths) line += " " + ToUtf8(path);
+        calls.push_back(line + " at " + NameOf(under));
+    }
 
     std::vector<std::string> calls;
     std::string refusedTarget = "G2";  // a row the host refuses even in its middle
