@@ -59,7 +59,9 @@ void MakeShortcut(const std::u16string& path, const ShortcutFields& fields) {
     ASSERT_HRESULT_SUCCEEDED(link->SetPath(win32::Wide(fields.target)));
     ASSERT_HRESULT_SUCCEEDED(link->SetArguments(win32::Wide(fields.arguments)));
     ASSERT_HRESULT_SUCCEEDED(link->SetWorkingDirectory(win32::Wide(fields.workingFolder)));
-    if (!fields.iconFile.empty()) ASSERT_HRESULT_SUCCEEDED(link->SetIconLocation(win32::Wide(fields.iconFile), 0));
+    if (!fields.iconFile.empty()) {
+        ASSERT_HRESULT_SUCCEEDED(link->SetIconLocation(win32::Wide(fields.iconFile), 0));
+    }
     const auto file = link.Query<IPersistFile>();
     ASSERT_TRUE(file);
     ASSERT_HRESULT_SUCCEEDED(file->Save(win32::Wide(path), TRUE));
