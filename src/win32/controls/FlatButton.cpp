@@ -121,15 +121,8 @@ void FlatButton::SetDpi(HWND button, int dpi) {
 }
 
 LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    State* state = StateOf(window);
+    State* state = ControlState<State>(window, message);
     switch (message) {
-        case WM_NCCREATE:
-            ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new State));
-            break;
-        case WM_NCDESTROY:
-            delete state;
-            ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            break;
         case WM_PAINT:
             if (state) Paint(window, *state);
             return 0;

@@ -67,15 +67,8 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
 }
 
 LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    State* state = StateOf(window);
+    State* state = ControlState<State>(window, message);
     switch (message) {
-        case WM_NCCREATE:
-            ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new State));
-            break;
-        case WM_NCDESTROY:
-            delete state;
-            ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            break;
         case WM_SETFOCUS:
             if (state && state->edit) ::SetFocus(state->edit);
             return 0;
