@@ -24,6 +24,7 @@
 #include "win32/Shortcut.h"
 #include "win32/WideText.h"
 #include "win32/WindowClass.h"
+#include "win32/WindowText.h"
 #include "win32/controls/FlatButton.h"
 #include "win32/controls/GroupPanel.h"
 #include "win32/controls/SpinEdit.h"
@@ -58,16 +59,9 @@ const PixelArt* ArtOf(DesignPicture picture) {
     return nullptr;
 }
 
-std::u16string TextOf(HWND control) {
-    const int length = ::GetWindowTextLengthW(control);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = ::GetWindowTextW(control, text.data(), length + 1);
-    return win32::FromWide(text.data(), static_cast<std::size_t>(copied > 0 ? copied : 0));
-}
-
 void SetTextOf(HWND control, const std::u16string& text) {
     // Only a real change, so the edit's caret and undo stay when nothing changed.
-    if (TextOf(control) != text) ::SetWindowTextW(control, win32::Wide(text));
+    if (win32::WindowText(control) != text) ::SetWindowTextW(control, win32::Wide(text));
 }
 
 }  // namespace
@@ -479,9 +473,9 @@ void TForm1::RunCommand(const std::function<void()>& command) {
 
 void TForm1::ControlsToPanel() {
     if (controls_.empty()) return;
-    entries_.Panel.newEntry = TextOf(Control(idnewEntry));
-    entries_.Panel.FilePath = TextOf(Control(idFilePath));
-    entries_.Panel.Parameter = TextOf(Control(idParameter));
+    entries_.Panel.newEntry = win32::WindowText(Control(idnewEntry));
+    entries_.Panel.FilePath = win32::WindowText(Control(idFilePath));
+    entries_.Panel.Parameter = win32::WindowText(Control(idParameter));
     entries_.Panel.ChangeNodeEnabled = ::IsWindowEnabled(Control(idChangeNode)) != FALSE;
     entries_.Panel.addEntryEnabled = ::IsWindowEnabled(Control(idaddEntry)) != FALSE;
 }

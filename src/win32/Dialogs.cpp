@@ -8,6 +8,7 @@
 
 #include "core/text/Text.h"
 
+#include "win32/Files.h"
 #include "win32/Handles.h"
 #include "win32/WideText.h"
 
@@ -49,11 +50,6 @@ std::u16string FullPath(const std::u16string& path) {
     std::vector<wchar_t> buffer(length + 1, L'\0');
     ::GetFullPathNameW(Wide(path), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     return FromWide(buffer.data());
-}
-
-bool IsFolder(const std::u16string& path) {
-    const DWORD attributes = ::GetFileAttributesW(Wide(path));
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::u16string PathOf(LPCITEMIDLIST item) {
@@ -115,7 +111,7 @@ LRESULT CALLBACK ChooserSubclass(HWND dialog, UINT message, WPARAM wParam, LPARA
                 path += typed;
             }
             path = FullPath(path);
-            if (!IsFolder(path) && ::MessageBoxW(dialog, Wide(std::u16string(kCreateFolderPrompt)), L"Bestätigen",
+            if (!FolderExists(path) && ::MessageBoxW(dialog, Wide(std::u16string(kCreateFolderPrompt)), L"Bestätigen",
                                                  MB_YESNO | MB_ICONQUESTION) != IDYES) {
                 return 0;  // keep the chooser open
             }
@@ -167,7 +163,7 @@ std::optional<std::u16string> ChooseFolder(HWND owner, const std::u16string& sta
     const UniqueHandle<PidlTraits> chosen(::SHBrowseForFolderW(&browse));
     if (state.typed) {
         // Created as soon as the chooser closes, with any missing parents.
-        if (!IsFolder(*state.typed)) ::SHCreateDirectoryExW(owner, Wide(*state.typed), nullptr);
+        if (!FolderExists(*state.typed)) ::SHCreateDirectoryExW(owner, Wide(*state.typed), nullptr);
         return state.typed;
     }
     if (!chosen) return std::nullopt;

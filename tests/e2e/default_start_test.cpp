@@ -50,6 +50,16 @@ struct UnusableCase {
 };
 void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
 
+// The configuration window shows; closing it ends the process with code 0.
+void ExpectWindowThenCleanExit(ChildProcess& child) {
+    const HWND form = child.WaitForVisibleWindow(kFormClass, kFormTitle, kHardTimeout);
+    ASSERT_NE(form, nullptr) << "no configuration window";
+    ::PostMessageW(form, WM_CLOSE, 0, 0);
+    const auto exitCode = child.WaitForExitWatchingWindows(kHardTimeout);
+    ASSERT_TRUE(exitCode.has_value()) << "tarnlink.exe did not end after its window closed";
+    EXPECT_EQ(*exitCode, 0u);
+}
+
 void PutCount(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t count) {
     std::memcpy(bytes.data() + at, &count, sizeof(count));  // little-endian, as the record is
 }
@@ -99,12 +109,7 @@ TEST_P(UnusableRecordTest, LaunchesNothingAndOpensTheConfigurationWindow) {
 
     const auto child = Start(u"");
     child->Resume();
-    const HWND form = child->WaitForVisibleWindow(kFormClass, kFormTitle, kHardTimeout);
-    ASSERT_NE(form, nullptr) << "no configuration window";
-    ::PostMessageW(form, WM_CLOSE, 0, 0);
-    const auto exitCode = child->WaitForExitWatchingWindows(kHardTimeout);
-    ASSERT_TRUE(exitCode.has_value()) << "tarnlink.exe did not end after its window closed";
-    EXPECT_EQ(*exitCode, 0u);
+    ExpectWindowThenCleanExit(*child);
     ExpectNoRecording();
     EXPECT_TRUE(PathExists(DefaultStartPath())) << "the record is left as it was";
 }
@@ -117,12 +122,7 @@ using NoRecordTest = TarnlinkSandbox;
 TEST_F(NoRecordTest, OpensTheConfigurationWindow) {
     const auto child = Start(u"");
     child->Resume();
-    const HWND form = child->WaitForVisibleWindow(kFormClass, kFormTitle, kHardTimeout);
-    ASSERT_NE(form, nullptr) << "no configuration window";
-    ::PostMessageW(form, WM_CLOSE, 0, 0);
-    const auto exitCode = child->WaitForExitWatchingWindows(kHardTimeout);
-    ASSERT_TRUE(exitCode.has_value());
-    EXPECT_EQ(*exitCode, 0u);
+    ExpectWindowThenCleanExit(*child);
 }
 
 }  // namespace

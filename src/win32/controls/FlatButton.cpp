@@ -8,6 +8,7 @@
 #include "win32/Pictures.h"
 #include "win32/WideText.h"
 #include "win32/WindowClass.h"
+#include "win32/WindowText.h"
 
 namespace tarnlink::win32 {
 
@@ -40,15 +41,11 @@ void Paint(HWND window, const State& state) {
 
     const int size = ScaleToDpi(16, state.dpi);
     const int shift = state.pressed && state.hot ? 1 : 0;
-    const int textLength = ::GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(textLength) + 1, L'\0');
-    ::GetWindowTextW(window, text.data(), textLength + 1);
-    text.resize(static_cast<std::size_t>(textLength));
-
-    const HFONT font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
-    const SelectScope selectFont(dc.Get(), font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
+    const std::u16string text = WindowText(window);
+    const int textLength = static_cast<int>(text.size());
+    const SelectScope selectFont(dc.Get(), WindowFont(window));
     SIZE textSize{};
-    if (!text.empty()) ::GetTextExtentPoint32W(dc.Get(), text.c_str(), textLength, &textSize);
+    if (!text.empty()) ::GetTextExtentPoint32W(dc.Get(), Wide(text), textLength, &textSize);
     const int gap = text.empty() || !state.glyph ? 0 : ScaleToDpi(4, state.dpi);
     const int contentWidth = (state.glyph ? size : 0) + gap + textSize.cx;
     int x = (width - contentWidth) / 2 + shift;
@@ -60,7 +57,7 @@ void Paint(HWND window, const State& state) {
         ::SetBkMode(dc.Get(), TRANSPARENT);
         ::SetTextColor(dc.Get(), ::GetSysColor(::IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
         RECT textRect{x, shift, x + textSize.cx, height + shift};
-        ::DrawTextW(dc.Get(), text.c_str(), textLength, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        ::DrawTextW(dc.Get(), Wide(text), textLength, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
     if (state.hot || state.pressed) {
         RECT edge = client;

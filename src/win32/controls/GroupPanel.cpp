@@ -3,6 +3,7 @@
 #include "win32/Gdi.h"
 #include "win32/WideText.h"
 #include "win32/WindowClass.h"
+#include "win32/WindowText.h"
 
 namespace tarnlink::win32 {
 
@@ -16,13 +17,9 @@ void Paint(HWND window) {
     ::GetClientRect(window, &client);
     ::FillRect(paint.Dc(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
 
-    const int length = ::GetWindowTextLengthW(window);
-    std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
-    ::GetWindowTextW(window, caption.data(), length + 1);
-    caption.resize(static_cast<std::size_t>(length));
-
-    const HFONT font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
-    const SelectScope selectFont(paint.Dc(), font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
+    const std::u16string caption = WindowText(window);
+    const int length = static_cast<int>(caption.size());
+    const SelectScope selectFont(paint.Dc(), WindowFont(window));
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(paint.Dc(), &metrics);
     // The frame runs through the middle of the caption's line.
@@ -31,14 +28,14 @@ void Paint(HWND window) {
     ::DrawEdge(paint.Dc(), &frame, EDGE_ETCHED, BF_RECT);
     if (!caption.empty()) {
         SIZE size{};
-        ::GetTextExtentPoint32W(paint.Dc(), caption.c_str(), length, &size);
+        ::GetTextExtentPoint32W(paint.Dc(), Wide(caption), length, &size);
         const int indent = metrics.tmAveCharWidth;
         RECT text{indent, 0, indent + size.cx + 4, metrics.tmHeight};
         ::FillRect(paint.Dc(), &text, ::GetSysColorBrush(COLOR_BTNFACE));
         ::SetBkMode(paint.Dc(), TRANSPARENT);
         ::SetTextColor(paint.Dc(), ::GetSysColor(COLOR_WINDOWTEXT));
         text.left += 2;
-        ::DrawTextW(paint.Dc(), caption.c_str(), length, &text, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOPREFIX);
+        ::DrawTextW(paint.Dc(), Wide(caption), length, &text, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOPREFIX);
     }
 }
 

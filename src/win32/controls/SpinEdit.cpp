@@ -5,6 +5,7 @@
 #include "core/text/Text.h"
 #include "win32/WideText.h"
 #include "win32/WindowClass.h"
+#include "win32/WindowText.h"
 
 namespace tarnlink::win32 {
 
@@ -128,13 +129,7 @@ HWND SpinEdit::EditOf(HWND spinEdit) {
     return state ? state->edit : nullptr;
 }
 
-std::u16string SpinEdit::Text(HWND spinEdit) {
-    const HWND edit = EditOf(spinEdit);
-    const int length = ::GetWindowTextLengthW(edit);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = ::GetWindowTextW(edit, text.data(), length + 1);
-    return FromWide(text.data(), static_cast<std::size_t>(copied > 0 ? copied : 0));
-}
+std::u16string SpinEdit::Text(HWND spinEdit) { return WindowText(EditOf(spinEdit)); }
 
 void SpinEdit::SetText(HWND spinEdit, const std::u16string& text) { ::SetWindowTextW(EditOf(spinEdit), Wide(text)); }
 

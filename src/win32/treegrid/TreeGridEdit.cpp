@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "win32/WideText.h"
+#include "win32/WindowText.h"
 #include "win32/treegrid/TreeGridImpl.h"
 
 namespace tarnlink::win32 {
@@ -50,10 +51,7 @@ HWND TreeGrid::Impl::BeginEdit(Node& node, int column) {
 void TreeGrid::Impl::EndEdit(bool commit) {
     if (!edit || endingEdit) return;
     endingEdit = true;
-    const int length = ::GetWindowTextLengthW(edit.Get());
-    std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
-    ::GetWindowTextW(edit.Get(), buffer.data(), length + 1);
-    const std::u16string text = FromWide(buffer.c_str(), static_cast<std::size_t>(length));
+    const std::u16string text = WindowText(edit.Get());
     Node* node = editNode;
     const int column = editColumn;
     editNode = nullptr;

@@ -32,6 +32,11 @@ private:
     std::u16string path_;
 };
 
+// A file's bytes; none read as empty.
+inline std::vector<std::uint8_t> ReadAll(const std::u16string& path) {
+    return win32::TryReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
+}
+
 inline std::u16string TextOf(HWND window) { return WindowText(window); }
 
 inline RECT RectInParent(HWND control) {

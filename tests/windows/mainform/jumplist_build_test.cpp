@@ -18,13 +18,10 @@ namespace {
 using namespace std::chrono_literals;
 using testing::DialogWatcher;
 using testing::FormFixture;
+using testing::ReadAll;
 
 constexpr char16_t kCommitMessage[] =
     u"Couldnt create the Jumplist.\rThis issue should be fixed by now.\n\rPlease post details about your system in my blog";
-
-std::vector<std::uint8_t> ReadAll(const std::u16string& path) {
-    return win32::TryReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
-}
 
 struct BuildTest : FormFixture {
     std::u16string Record() { return folder.Path() + u"defaultstart.dat"; }

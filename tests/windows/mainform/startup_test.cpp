@@ -19,10 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::DialogWatcher;
 using testing::FormFixture;
-
-std::vector<std::uint8_t> ReadAll(const std::u16string& path) {
-    return win32::TryReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
-}
+using testing::ReadAll;
 
 void WriteAll(const std::u16string& path, const std::vector<std::uint8_t>& bytes) {
     win32::WriteWholeFile(path, bytes);
