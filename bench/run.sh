@@ -15,6 +15,10 @@ set -euo pipefail
 PAIRS="${1:-41}"
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
+# The window figure needs a display: without one, the whole run goes into Xvfb.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
+fi
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target tarnlink_bench >/dev/null
@@ -24,20 +28,11 @@ source scripts/wine-env.sh
 BIN="$ROOT/build/windows/bin"
 TARNLINK="$BIN/tarnlink.exe"
 
-run() {
-  # A server that outlives each run; started with its output away from ours.
-  wineserver -p60 2>/dev/null || true
-  wine cmd /c exit >/dev/null 2>&1 || true
-  wine "$BIN/tarnlink_bench.exe" "$PAIRS" 2>/dev/null
-}
+# A server that outlives each run; started with its output away from ours.
+wineserver -p60 2>/dev/null || true
+wine cmd /c exit >/dev/null 2>&1 || true
 status=0
-if [ -n "${DISPLAY:-}" ]; then
-  run || status=$?
-else
-  export -f run
-  export BIN PAIRS
-  xvfb-run -a -s '-screen 0 1280x1024x24' bash -c run || status=$?
-fi
+wine "$BIN/tarnlink_bench.exe" "$PAIRS" 2>/dev/null || status=$?
 
 size=$(stat -c %s "$TARNLINK")
 debug_sections=$(x86_64-w64-mingw32-objdump -h "$TARNLINK" | awk '$2 ~ /^\.debug/ { print $2 }' | tr '\n' ' ')
