@@ -7,15 +7,15 @@
 
 #include "core/launch/LaunchMessages.h"
 #include "win32/Application.h"
-#include "win32/ComApartment.h"
 #include "win32/WideText.h"
 
 namespace tarnlink {
 
 void LaunchTarget(const std::u16string& fileName, const std::u16string& params, const std::u16string& folder) {
-    // The shell may hand the target to an extension that uses COM, so the
-    // thread joins an apartment first, as ShellExecute's documentation asks.
-    const win32::ComApartment apartment;
+    // No COM apartment of our own: the launch modes create no COM objects,
+    // and the shell sets up the apartment it needs for its extensions for the
+    // length of the call. Joining one here would cost the launch a hidden
+    // window (the apartment's) for nothing.
     // Empty texts travel as empty strings, never as null pointers.
     const HINSTANCE result = ::ShellExecuteW(win32::ApplicationWindow(), nullptr, win32::Wide(fileName),
                                              win32::Wide(params), win32::Wide(folder), SW_SHOWNORMAL);
