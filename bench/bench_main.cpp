@@ -14,8 +14,9 @@
 // before the next run. One more line gives the in-process jump-list build of
 // those 60 entries (median of repeated builds).
 //
-// Usage: tarnlink_bench.exe [pairs]      (default 41; exit code 0 when every
-// ratio meets its goal, 1 when one misses it, 2 when a run failed)
+// Usage: tarnlink_bench.exe [pairs [open|default|window]]
+//   (default 41 pairs, every figure; exit code 0 when every ratio meets its
+//   goal, 1 when one misses it, 2 when a run failed)
 #include <windows.h>
 
 #include <algorithm>
@@ -249,6 +250,8 @@ double BuildSixtyEntries(const std::u16string& folder, int runs) {
 
 int wmain(int argc, wchar_t** argv) {
     const int pairs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 41;
+    const std::wstring only = argc > 2 ? argv[2] : L"";
+    const auto wanted = [&](const wchar_t* figure) { return only.empty() || only == figure; };
     const win32::ComApartment apartment(win32::ComApartment::Kind::Ole);
     const TargetReports target;
 
@@ -276,10 +279,15 @@ int wmain(int argc, wchar_t** argv) {
 
     bool met = true;
     const auto launch = [&](const std::wstring& commandLine) { return [&] { return TimeLaunch(commandLine, target); }; };
-    met &= Compare({"open mode against one ShellExecuteW", "one-call", "open", 1.20}, pairs, launch(oneCall),
-                   launch(openMode));
-    met &= Compare({"default-start mode against one ShellExecuteW", "one-call", "default-start", 1.20}, pairs,
-                   launch(oneCall), launch(defaultStart));
+    if (wanted(L"open")) {
+        met &= Compare({"open mode against one ShellExecuteW", "one-call", "open", 1.20}, pairs, launch(oneCall),
+                       launch(openMode));
+    }
+    if (wanted(L"default")) {
+        met &= Compare({"default-start mode against one ShellExecuteW", "one-call", "default-start", 1.20}, pairs,
+                       launch(oneCall), launch(defaultStart));
+    }
+    if (!wanted(L"window")) return met ? 0 : 1;
 
     const std::u16string windowFolder = FreshFolder(bin + u"bench-60\\");
     CopyInto(bin + u"tarnlink.exe", windowFolder + u"tarnlink.exe");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tarnlink's benchmark: every figure in one run.
 #
-#   bench/run.sh [pairs]      (default 41 alternating pairs per figure)
+#   bench/run.sh [pairs [open|default|window]]
+#                       (default 41 alternating pairs per figure, every figure)
 #
 # Builds the `windows` preset's tarnlink.exe and the bench programs, then runs
 # tarnlink_bench.exe inside the build's Wine prefix (in Xvfb when there is no
@@ -13,6 +14,7 @@
 # carries debug sections. Exit code 0 when every goal is met.
 set -euo pipefail
 PAIRS="${1:-41}"
+ONLY="${2:-}"
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
 # The window figure needs a display: without one, the whole run goes into Xvfb.
@@ -32,7 +34,7 @@ TARNLINK="$BIN/tarnlink.exe"
 wineserver -p60 2>/dev/null || true
 wine cmd /c exit >/dev/null 2>&1 || true
 status=0
-wine "$BIN/tarnlink_bench.exe" "$PAIRS" 2>/dev/null || status=$?
+wine "$BIN/tarnlink_bench.exe" "$PAIRS" $ONLY 2>/dev/null || status=$?
 
 size=$(stat -c %s "$TARNLINK")
 debug_sections=$(x86_64-w64-mingw32-objdump -h "$TARNLINK" | awk '$2 ~ /^\.debug/ { print $2 }' | tr '\n' ' ')
