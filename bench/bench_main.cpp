@@ -17,6 +17,9 @@
 // Usage: tarnlink_bench.exe [pairs [open|default|window]]
 //   (default 41 pairs, every figure; exit code 0 when every ratio meets its
 //   goal, 1 when one misses it, 2 when a run failed)
+// or:    tarnlink_bench.exe pairs windows "<command A>" "<command B>"
+//   window ready of two programs against each other (two builds, say), in
+//   the folder of the 60-entry figure left by an earlier run
 #include <windows.h>
 
 #include <algorithm>
@@ -252,6 +255,13 @@ int wmain(int argc, wchar_t** argv) {
     const int pairs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 41;
     const std::wstring only = argc > 2 ? argv[2] : L"";
     const auto wanted = [&](const wchar_t* figure) { return only.empty() || only == figure; };
+    if (only == L"windows" && argc == 5) {
+        const std::wstring a = argv[3];
+        const std::wstring b = argv[4];
+        const bool met = Compare({"window ready, B against A", "A", "B", 1.0}, pairs, [&] { return TimeWindow(a); },
+                                 [&] { return TimeWindow(b); });
+        return met ? 0 : 1;
+    }
     const win32::ComApartment apartment(win32::ComApartment::Kind::Ole);
     const TargetReports target;
 
