@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GridFixture.h"
+#include "win32/Dpi.h"
 
 namespace tarnlink::testing {
 namespace {
@@ -163,6 +164,25 @@ TEST_F(GridTest, RowsBeyondTheHeightScroll) {
     ::SendMessageW(Grid(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);  // three rows down
     EXPECT_TRUE(Empty(grid_->RowRect(N("b"))));
     EXPECT_EQ(grid_->RowRect(N("G2")).top, 17);
+}
+
+TEST_F(GridTest, TheScrollBarIsAsWideAsTheSystemMakesItForTheWindowsDpi) {
+    for (int i = 0; i < 20; ++i) AddDataNode(tree, &N("G3"), TTreeData{u"x" + std::u16string(1, u'a' + i), {}, {}, 0, 0});
+    tree.SetExpanded(N("G3"), true);
+    for (const int dpi : {96, 144}) {
+        grid_->SetDpi(dpi);
+        grid_->Refresh();
+        HWND bar = ::FindWindowExW(Grid(), nullptr, L"SCROLLBAR", nullptr);
+        ASSERT_TRUE(::IsWindowVisible(bar));
+        RECT barRect{};
+        ::GetClientRect(bar, &barRect);
+        RECT client{};
+        ::GetClientRect(Grid(), &client);
+        // Under Wine 17 pixels at 96 DPI, 26 at 144.
+        const int width = win32::SystemMetricForDpi(SM_CXVSCROLL, dpi);
+        EXPECT_EQ(barRect.right, width) << dpi;
+        EXPECT_EQ(grid_->RowRect(N("G1")).right, client.right - width) << dpi;
+    }
 }
 
 TEST_F(GridTest, SpaceTicksTheFocusedEntry) {
