@@ -277,7 +277,7 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEWHEEL: {
             UINT lines = 3;
             ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-            ScrollTo(topRow - GET_WHEEL_DELTA_WPARAM(wParam) * static_cast<int>(lines) / WHEEL_DELTA);
+            ScrollTo(topRow + wheel.Take(GET_WHEEL_DELTA_WPARAM(wParam), lines, PageRows()));
             return 0;
         }
         case WM_SETFOCUS:

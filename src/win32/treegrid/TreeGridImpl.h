@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/treeview/TreeLayout.h"
+#include "core/treeview/WheelScroll.h"
 #include "win32/ComPtr.h"
 #include "win32/DroppedFiles.h"
 #include "win32/Handles.h"
@@ -41,6 +42,7 @@ struct TreeGrid::Impl {
     HFONT font = nullptr;
     int dpi = 96;
     int topRow = 0;
+    WheelRows wheel;
     bool destroying = false;
 
     // A left-button press on the rows, until the button goes up or a drag begins.
