@@ -19,7 +19,6 @@
 namespace tarnlink::win32 {
 
 inline constexpr UINT_PTR kEditTimerId = 1;
-inline constexpr UINT kEditDelayMs = 40;
 // Posted after a header drag: the header applies the new order only after
 // its HDN_ENDDRAG notification has returned.
 inline constexpr UINT kRelayoutMessage = WM_APP + 1;
