@@ -17,9 +17,9 @@
 // Usage: tarnlink_bench.exe [pairs [open|default|window]]
 //   (default 41 pairs, every figure; exit code 0 when every ratio meets its
 //   goal, 1 when one misses it, 2 when a run failed)
-// or:    tarnlink_bench.exe pairs windows "<command A>" "<command B>"
-//   window ready of two programs against each other (two builds, say), in
-//   the folder of the 60-entry figure left by an earlier run
+// or:    tarnlink_bench.exe pairs windows|ends "<command A>" "<command B>"
+//   two programs against each other (two builds, say): until the window is
+//   visible, or until the process ends
 #include <windows.h>
 
 #include <algorithm>
@@ -142,6 +142,16 @@ double TimeLaunch(const std::wstring& commandLine, const TargetReports& target) 
     return elapsed;
 }
 
+// From the start of a program to its end, whatever it does.
+double TimeToEnd(const std::wstring& commandLine) {
+    Started run = Start(commandLine);
+    if (::WaitForSingleObject(run.process.Get(), static_cast<DWORD>(kRunTimeout.count() * 1000)) != WAIT_OBJECT_0) {
+        ::TerminateProcess(run.process.Get(), 1);
+        Fail("a program did not end");
+    }
+    return Milliseconds(Clock::now() - run.start);
+}
+
 // The visible top-level window of a process, if it has one yet.
 HWND VisibleWindowOf(DWORD processId) {
     struct Search {
@@ -255,11 +265,13 @@ int wmain(int argc, wchar_t** argv) {
     const int pairs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 41;
     const std::wstring only = argc > 2 ? argv[2] : L"";
     const auto wanted = [&](const wchar_t* figure) { return only.empty() || only == figure; };
-    if (only == L"windows" && argc == 5) {
+    if ((only == L"windows" || only == L"ends") && argc == 5) {
         const std::wstring a = argv[3];
         const std::wstring b = argv[4];
-        const bool met = Compare({"window ready, B against A", "A", "B", 1.0}, pairs, [&] { return TimeWindow(a); },
-                                 [&] { return TimeWindow(b); });
+        const auto time = [&](const std::wstring& command) {
+            return only == L"windows" ? TimeWindow(command) : TimeToEnd(command);
+        };
+        const bool met = Compare({"B against A", "A", "B", 1.0}, pairs, [&] { return time(a); }, [&] { return time(b); });
         return met ? 0 : 1;
     }
     const win32::ComApartment apartment(win32::ComApartment::Kind::Ole);
