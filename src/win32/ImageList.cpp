@@ -14,6 +14,11 @@ int ImageList::Add(const Bitmap& picture) {
     return ::ImageList_Add(list_.Get(), bitmap.Get(), nullptr);
 }
 
+int ImageList::Add(const AlphaBitmap& picture) {
+    const BitmapHandle bitmap = ToStraightHBitmap(picture);
+    return ::ImageList_Add(list_.Get(), bitmap.Get(), nullptr);
+}
+
 int ImageList::AddMasked(const Bitmap& picture, Pixel transparent) {
     const BitmapHandle bitmap = ToHBitmap(picture);
     const COLORREF key = RGB(Red(transparent), Green(transparent), Blue(transparent));
@@ -23,6 +28,12 @@ int ImageList::AddMasked(const Bitmap& picture, Pixel transparent) {
 bool ImageList::Replace(int index, const Bitmap& picture) {
     if (!Contains(index)) return false;
     const BitmapHandle bitmap = ToHBitmap(picture);
+    return ::ImageList_Replace(list_.Get(), index, bitmap.Get(), nullptr);
+}
+
+bool ImageList::Replace(int index, const AlphaBitmap& picture) {
+    if (!Contains(index)) return false;
+    const BitmapHandle bitmap = ToStraightHBitmap(picture);
     return ::ImageList_Replace(list_.Get(), index, bitmap.Get(), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "core/picture/AlphaBitmap.h"
 #include "core/picture/Bitmap.h"
 #include "win32/Handles.h"
 
@@ -22,9 +23,13 @@ public:
     int Count() const;
     // Appends without a mask; answers the new image's index.
     int Add(const Bitmap& picture);
+    // Appends a picture with alpha (a 32-bit image with straight alpha, as the
+    // list keeps it); answers the new image's index.
+    int Add(const AlphaBitmap& picture);
     // Appends with every `transparent` pixel masked out.
     int AddMasked(const Bitmap& picture, Pixel transparent);
     bool Replace(int index, const Bitmap& picture);
+    bool Replace(int index, const AlphaBitmap& picture);
     // The picture at `index`, or none when there is no such image.
     bool Contains(int index) const { return index >= 0 && index < Count(); }
     Bitmap Picture(int index) const;

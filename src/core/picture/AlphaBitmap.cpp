@@ -36,6 +36,16 @@ AlphaBitmap AlphaBitmap::Opaque(const Bitmap& bitmap) {
     return picture;
 }
 
+AlphaBitmap AlphaBitmap::Keyed(const Bitmap& bitmap, Pixel transparent) {
+    AlphaBitmap picture = Opaque(bitmap);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            if (bitmap.At(x, y) == transparent) picture.Set(x, y, kClear);
+        }
+    }
+    return picture;
+}
+
 Bitmap OverBackground(const AlphaBitmap& picture, Pixel background) {
     Bitmap composed(picture.Width(), picture.Height());
     for (int y = 0; y < picture.Height(); ++y) {

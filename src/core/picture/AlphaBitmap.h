@@ -32,6 +32,8 @@ public:
     AlphaBitmap(int width, int height, Pixel fill = kClear);
     // Every pixel opaque.
     static AlphaBitmap Opaque(const Bitmap& bitmap);
+    // Opaque, except that every `transparent` pixel is clear.
+    static AlphaBitmap Keyed(const Bitmap& bitmap, Pixel transparent);
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -349,6 +349,11 @@ void TreeGrid::SetImages(HIMAGELIST images) {
     impl_->Invalidate();
 }
 
+void TreeGrid::SetPictures(const PictureList* pictures) {
+    impl_->pictures = pictures;
+    impl_->Invalidate();
+}
+
 void TreeGrid::SetFont(HFONT font) {
     impl_->font = font;
     ::SendMessageW(impl_->header, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);

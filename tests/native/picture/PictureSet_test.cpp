@@ -43,6 +43,11 @@ TEST(AlphaPixels, OverBackgroundAddsTheBackgroundBehindTheAlpha) {
     overDark.Set(2, 0, MakePixel(1, 2, 3));
     EXPECT_EQ(OverBackground(picture, MakePixel(32, 32, 32)), overDark);
     EXPECT_EQ(AlphaBitmap::Opaque(Bitmap(2, 2, 0x123456)), AlphaBitmap(2, 2, 0xFF123456));
+    Bitmap keyed(2, 1, 0x123456);
+    keyed.Set(1, 0, 0xFF00FF);
+    AlphaBitmap expected(2, 1, 0xFF123456);
+    expected.Set(1, 0, kClear);
+    EXPECT_EQ(AlphaBitmap::Keyed(keyed, 0xFF00FF), expected);
 }
 
 // Every pixel different, with a clear corner: red = 7 x, green = 7 y.
