@@ -248,6 +248,12 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ::EndPaint(hwnd, &ps);
             return 0;
         }
+        case WM_PRINTCLIENT: {
+            // The whole client area into the given context (PrintWindow, tests).
+            const RECT client = ClientRect();
+            Paint(reinterpret_cast<HDC>(wParam), client);
+            return 0;
+        }
         case WM_NOTIFY:
             return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
         case kRelayoutMessage:
