@@ -54,6 +54,20 @@ BitmapHandle ToStraightHBitmap(const AlphaBitmap& picture) {
     return DibSection(picture.Width(), picture.Height(), pixels);
 }
 
+BitmapHandle ToMaskHBitmap(const AlphaBitmap& picture) {
+    // Rows of a device-dependent bitmap are word-aligned; a set bit is transparent.
+    const int stride = (picture.Width() + 15) / 16 * 2;
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * static_cast<std::size_t>(picture.Height()), 0);
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            if (Alpha(picture.At(x, y)) == 0) {
+                bits[static_cast<std::size_t>(y * stride + x / 8)] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+            }
+        }
+    }
+    return BitmapHandle(::CreateBitmap(picture.Width(), picture.Height(), 1, 1, bits.data()));
+}
+
 Bitmap FromHBitmap(HBITMAP handle) {
     BITMAP header{};
     if (!handle || !::GetObjectW(handle, sizeof(header), &header)) return {};

@@ -17,6 +17,10 @@ BitmapHandle ToHBitmap(const Bitmap& bitmap);
 BitmapHandle ToHBitmap(const AlphaBitmap& picture);
 // The same with straight colour, as image lists and icons take it.
 BitmapHandle ToStraightHBitmap(const AlphaBitmap& picture);
+// A monochrome mask, set where the picture is clear: for those who draw
+// without alpha, and for a picture that is clear all over, whose colour
+// bitmap alone would count as one without alpha (and so as opaque black).
+BitmapHandle ToMaskHBitmap(const AlphaBitmap& picture);
 // The pixels of any bitmap GDI can read (colour values only).
 Bitmap FromHBitmap(HBITMAP bitmap);
 

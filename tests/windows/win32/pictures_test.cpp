@@ -228,6 +228,16 @@ TEST(PictureList, TheImageListAndEachSizeDrawWithTheirTransparency) {
     });
     ExpectNear(replaced, OverBackground(pictures.Small(), dark), 1, "replaced");
     EXPECT_FALSE(list.Replace(2, pictures));
+    // A picture that is clear all over (an icon the shell gives empty) shows
+    // nothing, not a black square.
+    EXPECT_EQ(list.Append(PictureSet(AlphaBitmap(16, 16))), 2);
+    EXPECT_EQ(Painted(16, dark, [&](HDC dc) { ImageList_Draw(list.Images(), 2, dc, 0, 0, ILD_TRANSPARENT); }),
+              Bitmap(16, 16, dark));
+    EXPECT_EQ(Painted(16, dark, [&](HDC dc) {
+                  const IconHandle icon(ImageList_GetIcon(list.Images(), 2, ILD_TRANSPARENT));
+                  ::DrawIconEx(dc, 0, 0, icon.Get(), 16, 16, 0, nullptr, DI_NORMAL);
+              }),
+              Bitmap(16, 16, dark));
 }
 
 }  // namespace
