@@ -337,8 +337,9 @@ TIconDateiNamen TForm1::SaveIconStore() {
     iconMask += kIconFileExtension;
     const auto existing = win32::FileNamesIn(iconsFolder, iconMask);
     // Image 0, the group picture, is never stored.
-    const IconStoreSavePlan plan = PlanIconStoreSave(icons_.Pictures().subspan(1), oldIndex, existing,
-                                                     [] { return DrawIconName(ProgramRandom()); });
+    const auto pictures = icons_.Pictures();
+    const IconStoreSavePlan plan = PlanIconStoreSave(pictures.empty() ? pictures : pictures.subspan(1), oldIndex,
+                                                     existing, [] { return DrawIconName(ProgramRandom()); });
     // New files first, then the index, then what the old index alone named:
     // a failure at any step leaves a complete store behind.
     for (const auto& write : plan.writes) win32::WriteNewFile(iconsFolder + write.fileName, write.bytes);
