@@ -15,15 +15,16 @@ namespace {
 using testing::FormFixture;
 
 struct PictureDrawingTest : FormFixture {
-    // The tree's client area as it paints it.
-    Bitmap Painted() {
+    // A control's client area as it paints it (the tree by default).
+    Bitmap Painted(HWND control = nullptr) {
+        if (!control) control = form.Grid().Handle();
         RECT client{};
-        ::GetClientRect(form.Grid().Handle(), &client);
+        ::GetClientRect(control, &client);
         const win32::BitmapHandle canvas = win32::ToHBitmap(Bitmap(client.right, client.bottom));
         const win32::MemoryDc dc(::CreateCompatibleDC(nullptr));
         {
             const win32::SelectScope select(dc.Get(), canvas.Get());
-            ::SendMessageW(form.Grid().Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
+            ::SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
         }
         return win32::FromHBitmap(canvas.Get());
     }
@@ -69,6 +70,22 @@ TEST_F(PictureDrawingTest, TheTreeDrawsThe16x16At96DpiAndTheOwnLargerImageAbove)
         EXPECT_TRUE(Find(painted, row, OverBackground(*picture.Find(size), window))) << dpi;
         EXPECT_FALSE(Find(painted, row, OverBackground(ScaleNearest(picture.Small(), size, size), window))) << dpi;
     }
+}
+
+TEST_F(PictureDrawingTest, ThePictureButtonShowsThePendingPictureWithItsTransparencyAtTheDpisSize) {
+    files = {u"C:\\windows\\notepad.exe"};
+    Press(idaddEntry);
+    ASSERT_TRUE(form.PendingPicture().has_value());
+    const PictureSet& picture = *form.PendingPicture();
+    const COLORREF faceColour = ::GetSysColor(COLOR_BTNFACE);
+    const Pixel face = MakePixel(GetRValue(faceColour), GetGValue(faceColour), GetBValue(faceColour));
+    const HWND button = form.Control(idChangeIcon);
+    RECT whole{};
+    ::GetClientRect(button, &whole);
+    EXPECT_TRUE(Find(Painted(button), whole, OverBackground(picture.Small(), face)));
+    ToDpi(144);
+    ::GetClientRect(button, &whole);
+    EXPECT_TRUE(Find(Painted(button), whole, OverBackground(*picture.Find(24), face)));
 }
 
 }  // namespace
