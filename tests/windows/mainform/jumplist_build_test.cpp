@@ -43,7 +43,7 @@ struct BuildTest : FormFixture {
     }
     std::int32_t TrackDocs() {
         win32::Registry registry(HKEY_CURRENT_USER);
-        registry.OpenKey(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced", false);
+        registry.OpenKey(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced", false, RegistryAccess::Read);
         return registry.ReadInteger(u"Start_TrackDocs");
     }
 };
@@ -53,7 +53,7 @@ TEST_F(BuildTest, WritesEveryFileAndReportsWinesRefusalThenTheCommitMessage) {
     tree().ToggleCheckState(*Entry(0, 1));
     {
         win32::Registry registry(HKEY_CURRENT_USER);
-        registry.OpenKey(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced", true);
+        registry.OpenKey(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced", true, RegistryAccess::Write);
         registry.WriteInteger(u"Start_TrackDocs", 0);
     }
     testing::FakeDebugViewer viewer;
