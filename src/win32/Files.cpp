@@ -34,8 +34,10 @@ bool FolderExists(const std::u16string& path) {
 }
 
 std::optional<std::vector<std::uint8_t>> TryReadWholeFile(const std::u16string& path) {
-    FileHandle file(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Sharing delete too, so that a replace (ours in another process, or a sync
+    // client's) is not refused while we read.
+    FileHandle file(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
     LARGE_INTEGER size{};
     // The program's files are small; anything near 2 GiB is not one of them.
@@ -91,15 +93,34 @@ void WriteAll(const std::u16string& path, const std::u16string& shownPath, std::
     }
 }
 
+// Replaces `path` by `temporary`. Virus scanners, the indexer, sync clients and
+// a second Tarnlink open files for a moment without sharing delete; the
+// replace is then refused with a sharing violation or access denied, so it is
+// tried again for about half a second. Answers the last error, or 0.
+DWORD ReplaceFile(const std::u16string& temporary, const std::u16string& path) {
+    constexpr DWORD kRetryMs = 500;
+    constexpr DWORD kPauseMs = 25;
+    const ULONGLONG start = ::GetTickCount64();
+    for (;;) {
+        // A read-only or hidden old file must not block the replacement.
+        ::SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_NORMAL);
+        if (::MoveFileExW(Wide(temporary), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+        const DWORD error = ::GetLastError();
+        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+        if (!held || ::GetTickCount64() - start >= kRetryMs) return error;
+        ::Sleep(kPauseMs);
+    }
+}
+
 }  // namespace
 
 void WriteWholeFile(const std::u16string& path, std::span<const std::uint8_t> bytes) {
     const std::u16string temporary = path + u".tmp";
+    // A hidden or read-only temporary file left by an earlier run would refuse
+    // to be overwritten.
+    ::SetFileAttributesW(Wide(temporary), FILE_ATTRIBUTE_NORMAL);
     WriteAll(temporary, path, bytes, CREATE_ALWAYS, true);
-    // A read-only or hidden old file must not block the replacement.
-    ::SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_NORMAL);
-    if (!::MoveFileExW(Wide(temporary), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = ::GetLastError();
+    if (const DWORD error = ReplaceFile(temporary, path)) {
         ::DeleteFileW(Wide(temporary));
         throw EFCreateError(u"Cannot create file \"" + path + u"\". " + SystemErrorMessage(error));
     }

@@ -15,12 +15,15 @@ std::u16string ExecutablePath();
 bool FileExists(const std::u16string& path);    // a file, not a folder
 bool FolderExists(const std::u16string& path);  // a folder, not a file
 
-// The whole content, or nothing when the file cannot be opened or read.
+// The whole content, or nothing when the file cannot be opened or read. The
+// file is shared for reading, writing and deleting while it is read.
 std::optional<std::vector<std::uint8_t>> TryReadWholeFile(const std::u16string& path);
 
-// Writes the file whole: the bytes go to a temporary file in the same folder,
-// flushed to the disk, which then replaces `path`. On any failure the old file
-// stays and EFCreateError or EWriteError is raised.
+// Writes the file whole: the bytes go to a temporary file in the same folder
+// ("<path>.tmp", cleared first when a hidden or read-only one was left over),
+// flushed to the disk, which then replaces `path`; a replace refused because
+// someone holds `path` open is tried again for about half a second. On any
+// failure the old file stays and EFCreateError or EWriteError is raised.
 void WriteWholeFile(const std::u16string& path, std::span<const std::uint8_t> bytes);
 
 // Writes a file under a name no other file has yet (an icon file under a new
