@@ -3,12 +3,11 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <vector>
-
 #include "core/launch/LaunchMessages.h"
 #include "core/launch/LaunchResult.h"
 #include "win32/Application.h"
 #include "win32/ComApartment.h"
+#include "win32/Environment.h"
 #include "win32/WideText.h"
 
 namespace tarnlink {
@@ -41,20 +40,6 @@ void LaunchTarget(const std::u16string& fileName, const std::u16string& params, 
     win32::ShowMessage(LaunchErrorMessage(*code));
 }
 
-std::u16string ExpandEnvStrings(const std::u16string& text) {
-    std::vector<wchar_t> buffer(32768);
-    for (;;) {
-        const DWORD needed =
-            ::ExpandEnvironmentStringsW(win32::Wide(text), buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (needed == 0) return {};
-        // Too small: the answer is the size the system needs, terminator included.
-        // (The system caps expansions near 32K units, so this is a safety net.)
-        if (needed > buffer.size()) {
-            buffer.assign(needed, L'\0');
-            continue;
-        }
-        return win32::FromWide(buffer.data());
-    }
-}
+std::u16string ExpandEnvStrings(const std::u16string& text) { return win32::ExpandEnvironment(text); }
 
 }  // namespace tarnlink

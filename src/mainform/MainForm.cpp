@@ -618,14 +618,15 @@ void TForm1::AddDroppedPaths(const std::vector<std::u16string>& paths, const Add
             WriteDebugLine(u"lnkArguments " + shortcut.arguments);
             WriteDebugLine(u"lnkDirectory " + shortcut.workingFolder);
             WriteDebugLine(u"lnkIconPath " + shortcut.iconPath);
+            std::optional<ShortcutEntry> entry = EntryFromShortcut(dropped, read, shortcut);
             // An entry without a path would launch nothing: say so and go on.
-            if (!read || shortcut.target.empty()) {
+            if (!entry) {
                 WriteDebugLine(u"lnkUnreadable " + dropped);
                 continue;
             }
-            path = std::move(shortcut.target);
-            params = std::move(shortcut.arguments);
-            iconSource = std::move(shortcut.iconPath);
+            path = std::move(entry->path);
+            params = std::move(entry->params);
+            iconSource = std::move(entry->iconSource);
         }
         if (!add(DroppedPathEntryName(path, folders), path, params, iconSource)) break;
     }
