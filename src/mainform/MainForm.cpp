@@ -3,13 +3,10 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "core/defaultstart/DefaultStartRecord.h"
 #include "core/entrylist/EntryListFile.h"
-#include "core/jumplist/JumpListPlan.h"
 #include "core/iconstore/Random.h"
 #include "core/picture/DesignPictures.h"
 #include "core/settings/JumpListSize.h"
-#include "core/settings/TrackDocs.h"
 #include "core/text/Text.h"
 #include "support/DbugIntf.h"
 #include "support/UserSid.h"
@@ -339,11 +336,12 @@ TIconDateiNamen TForm1::SaveIconStore() {
     const auto existing = win32::FileNamesIn(iconsFolder, iconMask);
     const IconStoreSavePlan plan =
         PlanIconStoreSave(pictures, oldIndex, existing, [] { return DrawIconName(ProgramRandom()); });
-    // New files first, then the index, then what the old index alone named:
-    // a failure at any step leaves a complete store behind.
+    // New files first, then the index: a failure at any step leaves a complete
+    // store behind. The old files stay until the build's commit has answered
+    // (DeleteStaleIconFiles): the jump list shown until then points at them.
     for (const auto& write : plan.writes) win32::WriteNewFile(iconsFolder + write.fileName, write.bytes);
     win32::WriteWholeFile(indexPath, plan.indexFile);
-    for (const std::u16string& fileName : plan.deletions) win32::DeleteFiles(iconsFolder, fileName);
+    savedIconIndexes_ = SavedIconIndexes{oldIndex, plan.indexFile};
     return plan.names;
 }
 
@@ -543,44 +541,6 @@ void TForm1::MaxJumplistItemsSpinEditChange() {
     if (const HWND save = Control(idSaveMaxJumplistItems); save && !::IsWindowEnabled(save)) {
         ::EnableWindow(save, TRUE);
     }
-}
-
-namespace {
-constexpr char16_t kCommitFailedMessage[] =
-    u"Couldnt create the Jumplist.\rThis issue should be fixed by now.\n\rPlease post details about your system in my blog";
-}
-
-void TForm1::JumplistErzeugenClick() {
-    // An error ends the build at its step (shown by RunCommand); what earlier
-    // steps wrote stays written.
-    RunCommand([this] {
-        {
-            win32::Registry currentUser(HKEY_CURRENT_USER);
-            EnsureRecentItemsTracked(currentUser, *this);
-        }
-        const TIconDateiNamen iconNames = SaveIconStore();
-        SaveEntryListFile();
-        auto jumpList = makeJumpList_();
-        const bool taskList = ::SendMessageW(Control(idCreateTaskList), BM_GETCHECK, 0, 0) == BST_CHECKED;
-        JumpListBuildPlan plan =
-            PlanJumpList(entries_.VST, JumpListBuildInput{taskList, folder_, win32::ExecutablePath(), iconNames});
-        for (const std::u16string& line : plan.debugLines) WriteDebugLine(line);
-        jumpList->AdoptLinks(std::move(plan.description));
-
-        const std::u16string recordName(kDefaultStartFileName);
-        const std::u16string recordPath = folder_ + recordName;
-        win32::DeleteFiles(folder_, recordName);
-        if (plan.defaultStart) {
-            win32::WriteWholeFile(recordPath,
-                                  EncodeDefaultStartRecord(plan.defaultStart->path, plan.defaultStart->escapedParams));
-        } else if (win32::FileExists(recordPath)) {
-            // Left in place, the record would keep launching an entry the user unticked.
-            throw EWriteError(u"Cannot delete file \"" + recordPath + u"\". " +
-                              win32::SystemErrorMessage(::GetLastError()));
-        }
-        lastBuild_ = std::move(jumpList);
-        if (!lastBuild_->Commit()) ShowMessage(kCommitFailedMessage);
-    });
 }
 
 void TForm1::AddAfterDragStart(const std::u16string& path) {

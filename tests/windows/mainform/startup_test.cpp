@@ -77,6 +77,9 @@ TEST_F(StartupTest, SavingAgainReplacesTheIconFilesAndKeepsTheStoreWhole) {
     ASSERT_EQ(names.size(), 5u);
     EXPECT_EQ(names[0], u"");
     EXPECT_EQ(names[4], u"");
+    // The old files stay until the build's commit has answered.
+    EXPECT_EQ(win32::FileNamesIn(Icons(), u"*.ico").size(), 6u);
+    form.DeleteStaleIconFiles(true);
     const auto after = win32::FileNamesIn(Icons(), u"*.ico");
     ASSERT_EQ(after.size(), 3u);
     for (int i = 1; i <= 3; ++i) {
