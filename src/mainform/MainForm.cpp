@@ -281,7 +281,7 @@ void TForm1::FormCreate() {
             step([&] { LoadIconStore(indexPath); });
         } else if (!win32::FolderExists(iconsFolder)) {
             WriteDebugLine(u"Ordner erschaffen");
-            ::CreateDirectoryW(win32::Wide(iconsFolder), nullptr);
+            step([&] { win32::EnsureFolder(iconsFolder); });
         }
     }
     // The editing commands need a group: also after a list that failed to load.
@@ -326,7 +326,9 @@ void TForm1::LoadIconStore(const std::u16string& indexPath) {
 
 TIconDateiNamen TForm1::SaveIconStore() {
     const std::u16string iconsFolder = folder_ + std::u16string(kIconFolderName) + u"\\";
-    if (!win32::FolderExists(iconsFolder)) ::CreateDirectoryW(win32::Wide(iconsFolder), nullptr);
+    // The local folder, where one is used, is made when first needed.
+    win32::EnsureFolder(folder_);
+    win32::EnsureFolder(iconsFolder);
     std::vector<Bitmap> pictures;
     for (int i = 1; i < icons_.Count(); ++i) pictures.push_back(icons_.Picture(i));
     const std::u16string indexPath = iconsFolder + std::u16string(kIconIndexFileName);

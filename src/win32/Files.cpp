@@ -130,6 +130,32 @@ void WriteNewFile(const std::u16string& path, std::span<const std::uint8_t> byte
     WriteAll(path, path, bytes, CREATE_NEW, false);
 }
 
+bool CanWriteIn(const std::u16string& folder) {
+    // A name of this process's own; deleted by the system when the handle
+    // closes, even if the process ends first. Opening for DELETE proves both
+    // halves: a folder that allows creating but not deleting refuses it.
+    const std::u16string probe = folder + u"~tarnlink-probe-" + ToDecimal(::GetCurrentProcessId()) + u".tmp";
+    const FileHandle file(::CreateFileW(Wide(probe), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
+                                        nullptr));
+    return static_cast<bool>(file);
+}
+
+void EnsureFolder(const std::u16string& path) {
+    if (FolderExists(path) || ::CreateDirectoryW(Wide(path), nullptr)) return;
+    const DWORD error = ::GetLastError();
+    if (FolderExists(path)) return;  // made by someone else meanwhile
+    std::u16string shown = path;
+    if (!shown.empty() && shown.back() == u'\\') shown.pop_back();
+    throw EFCreateError(u"Cannot create folder \"" + shown + u"\". " + SystemErrorMessage(error));
+}
+
+void CopyWholeFile(const std::u16string& from, const std::u16string& to) {
+    if (::CopyFileW(Wide(from), Wide(to), FALSE)) return;
+    const DWORD error = ::GetLastError();
+    throw EFCreateError(u"Cannot copy file \"" + from + u"\" to \"" + to + u"\". " + SystemErrorMessage(error));
+}
+
 std::u16string CopyAside(const std::u16string& path) {
     for (int number = 1; number < 10000; ++number) {
         const std::u16string copy = path + u".damaged-" + ToDecimal(number);

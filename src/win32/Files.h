@@ -45,6 +45,19 @@ std::u16string CopyAside(const std::u16string& path);
 // The names (without folder) of the files in `folder` matching `mask`.
 std::vector<std::u16string> FileNamesIn(const std::u16string& folder, const std::u16string& mask);
 
+// Whether a file can be created and deleted in `folder` (trailing backslash):
+// a probe file that the system deletes when it is closed.
+bool CanWriteIn(const std::u16string& folder);
+
+// Creates the folder when it does not exist yet (its parent must); raises
+// EFCreateError "Cannot create folder ..." with the system's reason when that
+// fails.
+void EnsureFolder(const std::u16string& path);
+
+// Copies a file over any file of that name; raises EFCreateError "Cannot copy
+// file ..." with the system's reason when that fails.
+void CopyWholeFile(const std::u16string& from, const std::u16string& to);
+
 // The system's text for a Win32 error code, without the trailing line break.
 std::u16string SystemErrorMessage(unsigned long code);
 
