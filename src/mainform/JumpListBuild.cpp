@@ -55,11 +55,12 @@ void TForm1::JumplistErzeugenClick() {
             ShowMessage(kCommitFailedMessage);
             return;
         }
-        if (lastBuild_->CategoriesRefused()) ShowMessage(kCategoriesRefusedMessage);
         // Known only now: BeginList reports the links the user removed. The
         // shell forgets them at CommitList, so their entries go at once, or
-        // the next build would bring them back.
+        // the next build would bring them back. Before any message box, while
+        // the planned nodes are surely the tree's.
         RemoveEntries(EntriesOfRemovedLinks(plan.entryLinks, lastBuild_->RemovedArguments()));
+        if (lastBuild_->CategoriesRefused()) ShowMessage(kCategoriesRefusedMessage);
     });
 }
 
