@@ -270,6 +270,7 @@ void TForm1::FormCreate() {
     ProgramRandom().SetSeed(::QueryPerformanceCounter(&counter) ? static_cast<std::uint32_t>(counter.LowPart)
                                                                   : static_cast<std::uint32_t>(::GetTickCount()));
     ::DragAcceptFiles(window_, TRUE);
+    win32::AllowFileDropsFromTheShell(window_);  // when run as administrator
     step([this] { ReadJumplistSize(); });
 
     const std::u16string listPath = folder_ + std::u16string(kEntryListFileName);

@@ -20,21 +20,21 @@ struct State {
     std::optional<Bitmap> glyph;
     std::optional<Pixel> transparent;
     int dpi = 96;
+    HFONT font = nullptr;  // as given by WM_SETFONT; none: the default GUI font
     bool hot = false;
     bool pressed = false;
 };
 
 State* StateOf(HWND window) { return reinterpret_cast<State*>(::GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
-void Paint(HWND window, const State& state) {
-    const PaintScope paint(window);
+void Paint(HWND window, const State& state, HDC target) {
     RECT client{};
     ::GetClientRect(window, &client);
     const int width = client.right;
     const int height = client.bottom;
     // Draw off-screen first so hovering never flickers.
-    const MemoryDc dc(::CreateCompatibleDC(paint.Dc()));
-    const BitmapHandle canvas(::CreateCompatibleBitmap(paint.Dc(), width, height));
+    const MemoryDc dc(::CreateCompatibleDC(target));
+    const BitmapHandle canvas(::CreateCompatibleBitmap(target, width, height));
     const SelectScope selectCanvas(dc.Get(), canvas.Get());
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     ::FillRect(dc.Get(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
@@ -63,7 +63,7 @@ void Paint(HWND window, const State& state) {
         RECT edge = client;
         ::DrawEdge(dc.Get(), &edge, state.pressed && state.hot ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     }
-    ::BitBlt(paint.Dc(), 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
+    ::BitBlt(target, 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace
@@ -120,9 +120,22 @@ void FlatButton::SetDpi(HWND button, int dpi) {
 LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     State* state = ControlState<State>(window, message);
     switch (message) {
-        case WM_PAINT:
-            if (state) Paint(window, *state);
+        case WM_PAINT: {
+            const PaintScope paint(window);
+            if (state) Paint(window, *state, paint.Dc());
             return 0;
+        }
+        case WM_PRINTCLIENT:
+            if (state) Paint(window, *state, reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_SETFONT:
+            if (state) {
+                state->font = reinterpret_cast<HFONT>(wParam);
+                if (LOWORD(lParam)) ::InvalidateRect(window, nullptr, FALSE);
+            }
+            return 0;
+        case WM_GETFONT:
+            return state ? reinterpret_cast<LRESULT>(state->font) : 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_SETTEXT:

@@ -14,6 +14,7 @@
 #include "core/entries/TreeHelpers.h"
 #include "support/FakeDebugViewer.h"
 #include "win32/ComPtr.h"
+#include "win32/DroppedFiles.h"
 #include "win32/Pictures.h"
 
 namespace tarnlink {
@@ -362,6 +363,15 @@ TEST_F(DropTest, TheTreeIsRegisteredAsDropTargetAndRefusesDataWithoutFiles) {
     ASSERT_HRESULT_SUCCEEDED(target->Drop(&text, 0, point, &effect));
     EXPECT_EQ(effect, DWORD{DROPEFFECT_NONE});
     EXPECT_EQ(testing::Render(tree()), "Group 1[]");
+}
+
+// Run as administrator, the window would refuse the shell's drop messages:
+// they are let through. (Wine has no integrity levels; it only answers.)
+TEST(ElevatedDropTest, TheShellsDropMessagesAreLetThrough) {
+    const HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                          ::GetModuleHandleW(nullptr), nullptr);
+    EXPECT_EQ(win32::AllowFileDropsFromTheShell(window), (std::vector<UINT>{WM_DROPFILES, WM_COPYDATA, 0x0049}));
+    ::DestroyWindow(window);
 }
 
 }  // namespace
