@@ -15,7 +15,7 @@ function(tarnlink_delay_import result dll)
   set(import_library "${import_library_${dll}}")
   set(folder "${CMAKE_BINARY_DIR}/delayimp")
   set(def "${folder}/${dll}.def")
-  set(library "${folder}/lib${dll}_delay.a")
+  set(library "${folder}/lib${dll}_delayload.a")
   file(MAKE_DIRECTORY "${folder}")
   if(NOT EXISTS "${library}" OR "${import_library}" IS_NEWER_THAN "${library}")
     # Every "__imp_<name>" the import library defines is a function of the DLL.
@@ -28,8 +28,12 @@ function(tarnlink_delay_import result dll)
       string(APPEND exports "  ${name}\n")
     endforeach()
     file(WRITE "${def}" "LIBRARY ${dll}.dll\nEXPORTS\n${exports}")
-    execute_process(COMMAND ${TARNLINK_DLLTOOL} --input-def "${def}" --dllname ${dll}.dll
-                            --output-delaylib "${library}"
+    # Run in the folder with names relative to it: dlltool names the library's
+    # own symbols after the output path, and a path of the build folder would
+    # make the executable's symbol file, and so its debug link, differ per folder.
+    execute_process(COMMAND ${TARNLINK_DLLTOOL} --input-def ${dll}.def --dllname ${dll}.dll
+                            --output-delaylib lib${dll}_delayload.a
+                    WORKING_DIRECTORY "${folder}"
                     COMMAND_ERROR_IS_FATAL ANY)
   endif()
   set(${result} "${library}" PARENT_SCOPE)
