@@ -661,8 +661,10 @@ void TForm1::CheckClicked(Node& node) {
     RunCommand([&] { entries_.VST.ToggleCheckState(node); });
 }
 
-void TForm1::KeyDown(std::uint16_t keyCode) {
-    RunCommand([&] { entries_.VSTKeyDown(keyCode); });
+bool TForm1::KeyDown(std::uint16_t keyCode, bool ctrl) {
+    bool used = false;
+    RunCommand([&] { used = entries_.VSTKeyDown(keyCode, ctrl); });
+    return used;
 }
 
 void TForm1::ColumnClicked() {

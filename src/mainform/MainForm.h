@@ -117,7 +117,7 @@ private:
     bool CanEdit(const Node& node, int column) override;
     void TextEdited(Node& node, int column, std::u16string_view text) override;
     void CheckClicked(Node& node) override;
-    void KeyDown(std::uint16_t keyCode) override;
+    bool KeyDown(std::uint16_t keyCode, bool ctrl) override;
     void ColumnClicked() override;
     bool DragOver(const Node* target, TDropMode mode) override;
     void DragDrop(Node* target) override;

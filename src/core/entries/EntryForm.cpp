@@ -56,8 +56,17 @@ void EntryForm::VSTChecking(Node&, TCheckState&, bool&) {
     }
 }
 
-void EntryForm::VSTKeyDown(std::uint16_t keyCode) {
+bool EntryForm::VSTKeyDown(std::uint16_t keyCode, bool ctrl) {
     if (keyCode == kDeleteKey) deleteSelectedClick();
+    if (ctrl && keyCode == kUpKey) {
+        MoveItemUpClick();
+        return true;
+    }
+    if (ctrl && keyCode == kDownKey) {
+        MoveItemDownClick();
+        return true;
+    }
+    return false;
 }
 
 void EntryForm::VSTColumnClick() {

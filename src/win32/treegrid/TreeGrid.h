@@ -35,7 +35,9 @@ public:
     virtual void TextEdited(Node& node, int column, std::u16string_view text) = 0;
     // The user clicked the node's check box (the host runs the tree's toggle).
     virtual void CheckClicked(Node& node) = 0;
-    virtual void KeyDown(std::uint16_t keyCode) = 0;
+    // A key pressed in the tree, before the control's own handling (arrows,
+    // Space, F2); true when the host used it and the control should not.
+    virtual bool KeyDown(std::uint16_t keyCode, bool ctrl) = 0;
     // A mouse click into the rows has set selection and focus.
     virtual void ColumnClicked() = 0;
     // A drag of the selected nodes hovers over `target` in `mode`.

@@ -159,8 +159,14 @@ void TreeGrid::Impl::OnKeyDown(WPARAM key) {
         if (key == VK_ESCAPE) EndDrag(false);
         return;
     }
-    host.KeyDown(static_cast<std::uint16_t>(key));
-    Refresh();  // the host may have changed the tree (Delete)
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    const bool used = host.KeyDown(static_cast<std::uint16_t>(key), ctrl);
+    Refresh();  // the host may have changed the tree (Delete, Ctrl+Up)
+    if (used) {
+        // A move by key: the focused row stays in sight.
+        if (Node* focused = tree.FocusedNode(); Contains(focused)) EnsureVisible(*focused);
+        return;
+    }
     NavKey nav;
     switch (key) {
         case VK_UP: nav = NavKey::nkUp; break;
