@@ -191,6 +191,13 @@ LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam
                 }
             }
             return 0;
+        case BM_CLICK:
+            // What accessibility and automation tools send: a click, without the focus.
+            if (::IsWindowEnabled(window)) {
+                ::SendMessageW(::GetParent(window), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(window), BN_CLICKED),
+                               reinterpret_cast<LPARAM>(window));
+            }
+            return 0;
         case WM_CAPTURECHANGED:
             if (state && state->pressed) {
                 state->pressed = false;

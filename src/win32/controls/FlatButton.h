@@ -1,7 +1,7 @@
 #pragma once
 // A flat picture button that never takes the keyboard focus: flat until the
 // pointer is over it, sunken while pressed, a click sends WM_COMMAND
-// (BN_CLICKED) to the parent like a push button.
+// (BN_CLICKED) to the parent like a push button, and so does BM_CLICK.
 #include <windows.h>
 
 #include <optional>

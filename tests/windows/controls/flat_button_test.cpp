@@ -7,6 +7,8 @@
 #include <string>
 
 #include "mainform/FormDesign.h"
+#include "../../native/tree/TreeText.h"
+#include "core/text/Text.h"
 #include "mainform/FormFixture.h"
 #include "win32/Dpi.h"
 #include "win32/Gdi.h"
@@ -82,6 +84,32 @@ TEST_F(FormFixture, FlatButtonsTakeTheWindowsFontAtEachDpi) {
             EXPECT_EQ(std::wstring(described.lfFaceName), L"Tahoma");
         }
     }
+}
+
+TEST_F(FormFixture, BmClickOnEachFlatButtonActsAsAClickAndLeavesTheFocus) {
+    for (int i = 0; i < 3; ++i) form.Entries().eintragHinzufuegen(u"e" + ToDecimal(i), u"C:\\windows\\notepad.exe", u"", u"");
+    form.Grid().Refresh();
+    ::SetFocus(form.Control(idnewEntry));
+    const HWND focus = ::GetFocus();
+    ASSERT_EQ(focus, form.Control(idnewEntry));
+    tree().SetSelected(*Entry(0, 1), true);
+
+    ::SendMessageW(form.Control(idMoveItemUp), BM_CLICK, 0, 0);
+    EXPECT_EQ(testing::Render(tree()), "Group 1[e1*,e0,e2]");
+    ::SendMessageW(form.Control(idMoveItemDown), BM_CLICK, 0, 0);
+    EXPECT_EQ(testing::Render(tree()), "Group 1[e0,e1*,e2]");
+    files = {u"C:\\windows\\regedit.exe"};
+    ::SendMessageW(form.Control(idChangeIcon), BM_CLICK, 0, 0);
+    EXPECT_TRUE(files.empty());  // the picture dialog was asked
+    ::SendMessageW(form.Control(iddeleteSelected), BM_CLICK, 0, 0);
+    EXPECT_EQ(testing::Render(tree()), "Group 1[e0,e2]");
+    EXPECT_EQ(::GetFocus(), focus);
+
+    // A disabled button is not clicked.
+    tree().SetSelected(*Entry(0, 0), true);
+    ::EnableWindow(form.Control(iddeleteSelected), FALSE);
+    ::SendMessageW(form.Control(iddeleteSelected), BM_CLICK, 0, 0);
+    EXPECT_EQ(testing::Render(tree()), "Group 1[e0*,e2]");
 }
 
 }  // namespace
