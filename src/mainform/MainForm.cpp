@@ -292,6 +292,7 @@ void TForm1::FormCreate() {
     step([this] { entries_.RootErzeugen(); });
     PanelToControls();
     grid_->Refresh();
+    savedTree_ = Snapshot();
 }
 
 void TForm1::ReadJumplistSize() {
@@ -421,6 +422,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             WMDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_CLOSE:
+            if (!FormCloseQuery()) return 0;
             FormClose();
             ::DestroyWindow(window_);
             return 0;
@@ -561,6 +563,7 @@ void TForm1::JumplistErzeugenClick() {
         }
         const TIconDateiNamen iconNames = SaveIconStore();
         SaveEntryListFile();
+        savedTree_ = Snapshot();
         auto jumpList = makeJumpList_();
         const bool taskList = ::SendMessageW(Control(idCreateTaskList), BM_GETCHECK, 0, 0) == BST_CHECKED;
         JumpListBuildPlan plan =

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/entries/EntryForm.h"
+#include "core/entries/TreeSnapshot.h"
 #include "core/iconstore/IconStore.h"
 #include "core/picture/Bitmap.h"
 #include "mainform/FormDesign.h"
@@ -98,6 +99,10 @@ private:
     void OnCommand(int id, int code);
     void FormCreate();
     void FormClose();
+    // Closing with changes not yet saved by an update asks first
+    // (MainFormClose.cpp). True when the window may close.
+    bool FormCloseQuery();
+    TreeSnapshot Snapshot();
     // Start-up steps; each raises its own error, which start-up shows and goes on.
     void ReadJumplistSize();
     void LoadEntryListFile(const std::u16string& path);
@@ -150,6 +155,8 @@ private:
     win32::ImageList icons_{16, 16};
     std::map<ControlId, win32::ImageList> buttonPictures_;
     std::optional<Bitmap> pending_;
+    // The tree as start-up left it or the last update saved it.
+    TreeSnapshot savedTree_;
     EntryForm entries_;
     std::unique_ptr<win32::TreeGrid> grid_;
     // The window's own component, as designed: no known categories, never used.

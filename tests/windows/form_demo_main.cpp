@@ -36,7 +36,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int) {
     form.Grid().Refresh();
     form.Show();
     ::SetTimer(form.Handle(), 1, static_cast<UINT>(seconds) * 1000, [](HWND window, UINT, UINT_PTR, DWORD) {
-        ::PostMessageW(window, WM_CLOSE, 0, 0);
+        // Destroyed rather than closed: closing would ask about the sample edits.
+        ::DestroyWindow(window);
     });
     return form.RunMessageLoop();
 }

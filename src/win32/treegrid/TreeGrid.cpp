@@ -412,6 +412,7 @@ RECT TreeGrid::PartRect(const Node& node, HitPart part) const {
 
 HWND TreeGrid::BeginEdit(Node& node, int column) { return impl_->BeginEdit(node, column); }
 HWND TreeGrid::EditControl() const { return impl_->edit.Get(); }
+void TreeGrid::EndEdit(bool commit) { impl_->EndEdit(commit); }
 
 HitInfo TreeGrid::HitTestAt(POINT point) const { return impl_->HitAt(point.x, point.y); }
 

@@ -85,6 +85,8 @@ public:
     // refuses or the node is inside a collapsed group.
     HWND BeginEdit(Node& node, int column);
     HWND EditControl() const;
+    // Ends a running in-place edit, keeping its text (as Enter) or not.
+    void EndEdit(bool commit);
 
     // What lies under a client point, as a click there would see it.
     HitInfo HitTestAt(POINT point) const;
