@@ -418,6 +418,25 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE: {
+            // Only top-level windows are told; the controls redraw in the new
+            // colours (high contrast) from it too.
+            struct Forward {
+                UINT message;
+                WPARAM wParam;
+                LPARAM lParam;
+            } forward{message, wParam, lParam};
+            ::EnumChildWindows(
+                window_,
+                [](HWND child, LPARAM data) -> BOOL {
+                    const auto* f = reinterpret_cast<const Forward*>(data);
+                    ::SendMessageW(child, f->message, f->wParam, f->lParam);
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&forward));
+            return ::DefWindowProcW(window_, message, wParam, lParam);
+        }
         case WM_DROPFILES:
             WMDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;

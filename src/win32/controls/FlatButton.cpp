@@ -6,6 +6,7 @@
 #include "core/picture/ScaleBitmap.h"
 #include "win32/Gdi.h"
 #include "win32/Pictures.h"
+#include "win32/VisualStyles.h"
 #include "win32/WideText.h"
 #include "win32/WindowClass.h"
 #include "win32/WindowText.h"
@@ -21,6 +22,7 @@ struct State {
     std::optional<Pixel> transparent;
     int dpi = 96;
     HFONT font = nullptr;  // as given by WM_SETFONT; none: the default GUI font
+    ThemeData theme;       // TOOLBAR: the hot and pressed looks under a visual style
     bool hot = false;
     bool pressed = false;
 };
@@ -38,6 +40,11 @@ void Paint(HWND window, const State& state, HDC target) {
     const SelectScope selectCanvas(dc.Get(), canvas.Get());
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     ::FillRect(dc.Get(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    // Hot and pressed: a toolbar button's face under a visual style, else a raised or sunken edge.
+    const bool down = state.pressed && state.hot;
+    const bool lit = (state.hot || state.pressed) && ::IsWindowEnabled(window);
+    const bool themed = lit && state.theme.HasPart(TP_BUTTON) &&
+                        state.theme.Draw(dc.Get(), TP_BUTTON, down ? TS_PRESSED : TS_HOT, client);
 
     const int size = ScaleToDpi(16, state.dpi);
     const int shift = state.pressed && state.hot ? 1 : 0;
@@ -59,9 +66,9 @@ void Paint(HWND window, const State& state, HDC target) {
         RECT textRect{x, shift, x + textSize.cx, height + shift};
         ::DrawTextW(dc.Get(), Wide(text), textLength, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
-    if (state.hot || state.pressed) {
+    if (lit && !themed) {
         RECT edge = client;
-        ::DrawEdge(dc.Get(), &edge, state.pressed && state.hot ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+        ::DrawEdge(dc.Get(), &edge, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     }
     ::BitBlt(target, 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
 }
@@ -113,6 +120,7 @@ const std::optional<Bitmap>& FlatButton::Glyph(HWND button) {
 void FlatButton::SetDpi(HWND button, int dpi) {
     if (State* state = StateOf(button)) {
         state->dpi = dpi;
+        state->theme = ThemeData::Open(button, L"TOOLBAR", dpi);
         ::InvalidateRect(button, nullptr, FALSE);
     }
 }
@@ -138,6 +146,14 @@ LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam
             return state ? reinterpret_cast<LRESULT>(state->font) : 0;
         case WM_ERASEBKGND:
             return 1;
+        case WM_CREATE:
+            if (state) state->theme = ThemeData::Open(window, L"TOOLBAR", state->dpi);
+            return 0;
+        case WM_THEMECHANGED:
+        case WM_SYSCOLORCHANGE:
+            if (state) state->theme = ThemeData::Open(window, L"TOOLBAR", state->dpi);
+            ::InvalidateRect(window, nullptr, FALSE);
+            return 0;
         case WM_SETTEXT:
         case WM_ENABLE: {
             const LRESULT result = ::DefWindowProcW(window, message, wParam, lParam);

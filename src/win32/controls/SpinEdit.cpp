@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "core/text/Text.h"
+#include "win32/VisualStyles.h"
 #include "win32/WideText.h"
 #include "win32/WindowClass.h"
 #include "win32/WindowText.h"
@@ -95,7 +96,9 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             }
             return 0;
         case WM_CTLCOLOREDIT:
-            // A white field, whatever the parent paints behind it.
+            // A white field, whatever the parent paints behind it; in high
+            // contrast the system's colours.
+            if (HighContrastOn()) break;
             return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
         default:
             break;

@@ -164,6 +164,8 @@ void TreeGrid::Impl::Refresh() {
     if (press && press->node && !Contains(press->node)) press->node = nullptr;
     if (editTimer && !Contains(editTimerNode)) editTimer.reset();
     if (edit && !Contains(editNode)) EndEdit(false);
+    if (!Contains(hotNode)) hotNode = nullptr;
+    if (!Contains(pressedCheck)) pressedCheck = nullptr;
     // A view initialises the nodes it shows (a check box for an entry).
     for (const VisibleRow& row : Rows()) tree.InitializeNode(*row.node);
     Layout();
@@ -220,6 +222,8 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             scrollBar = ::CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | SBS_VERT, 0, 0, 0, 0, hwnd, nullptr,
                                           ::GetModuleHandleW(nullptr), nullptr);
             if (!header || !scrollBar) return -1;
+            UseExplorerStyle(hwnd);
+            OpenThemes();
             StartFileDrops();
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 HDITEMW item{};
@@ -249,6 +253,24 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ::EndPaint(hwnd, &ps);
             return 0;
         }
+        case WM_PRINTCLIENT:
+            Paint(reinterpret_cast<HDC>(wParam), ClientRect());
+            return 0;
+        case WM_THEMECHANGED:
+        case WM_SYSCOLORCHANGE:
+            // Visual styles switched, or colours changed (high contrast among them).
+            OpenThemes();
+            break;
+        case WM_SETTINGCHANGE:
+            if (wParam == SPI_SETHIGHCONTRAST) OpenThemes();
+            break;
+        case WM_ENABLE:
+            Invalidate();
+            return 0;
+        case WM_MOUSELEAVE:
+            trackingLeave = false;
+            SetHot(nullptr, HitPart::hpNowhere);
+            return 0;
         case WM_NOTIFY:
             return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
         case kRelayoutMessage:
@@ -304,6 +326,8 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (reinterpret_cast<HWND>(lParam) != hwnd) {
                 if (dragging) EndDrag(false);
                 press.reset();
+                pressedCheck = nullptr;
+                Invalidate();
             }
             return 0;
         case WM_SETCURSOR:
@@ -368,6 +392,7 @@ void TreeGrid::SetDpi(int dpi) {
         Header_SetItem(impl_->header, column, &item);
     }
     impl_->dpi = dpi;
+    impl_->OpenThemes();  // parts sized for the new DPI
     impl_->Refresh();
 }
 

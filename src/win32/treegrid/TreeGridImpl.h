@@ -14,6 +14,7 @@
 #include "win32/DroppedFiles.h"
 #include "win32/Handles.h"
 #include "win32/Timer.h"
+#include "win32/VisualStyles.h"
 #include "win32/treegrid/TreeGrid.h"
 
 namespace tarnlink::win32 {
@@ -67,6 +68,18 @@ struct TreeGrid::Impl {
     ComPtr<FileDrop> fileDrop;
     DropTargetRegistration fileDropRegistration;
 
+    // Where the pointer rests (hot row and part), and a check box held down.
+    Node* hotNode = nullptr;
+    HitPart hotPart = HitPart::hpNowhere;
+    bool trackingLeave = false;
+    Node* pressedCheck = nullptr;
+
+    // The look: theme parts when visual styles are on, else classic drawing;
+    // high contrast uses system colours only.
+    ThemeData treeTheme;    // TREEVIEW (Explorer's): glyphs, hot row, selection
+    ThemeData buttonTheme;  // BUTTON: check boxes
+    bool highContrast = false;
+
     std::optional<WindowTimer> editTimer;
     Node* editTimerNode = nullptr;
     int editTimerColumn = 0;
@@ -101,6 +114,17 @@ struct TreeGrid::Impl {
     // Painting (TreeGridPaint.cpp).
     struct RowPainter;
     void Paint(HDC target, const RECT& dirty) const;
+
+    // Theme parts and system colours (TreeGridTheme.cpp).
+    void OpenThemes();
+    // Each draws the themed part, the high-contrast or the classic look.
+    void DrawRowBackground(HDC dc, const RECT& row, const Node& node) const;
+    COLORREF RowTextColor(const Node& node) const;
+    void DrawExpandButton(HDC dc, const RECT& slot, const Node& node) const;
+    // Where the expand button's picture lies inside its slot.
+    RECT ExpandButtonRect(HDC dc, const RECT& slot, const Node& node) const;
+    void DrawCheckBox(HDC dc, const RECT& slot, const Node& node) const;
+    void SetHot(Node* node, HitPart part);
 
     // Input (TreeGridInput.cpp).
     void OnButtonDown(int x, int y, WPARAM keys);

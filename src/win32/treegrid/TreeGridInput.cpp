@@ -17,6 +17,10 @@ void TreeGrid::Impl::SelectOnly(Node& node) {
 
 void TreeGrid::Impl::EndPress() {
     press.reset();
+    if (pressedCheck) {
+        pressedCheck = nullptr;
+        Invalidate();
+    }
     if (::GetCapture() == window.Get()) ::ReleaseCapture();
 }
 
@@ -37,6 +41,7 @@ void TreeGrid::Impl::OnButtonDown(int x, int y, WPARAM keys) {
     } else if (hit.part == HitPart::hpButton) {
         tree.SetExpanded(*hit.node, !hit.node->IsExpanded());
     } else if (hit.part == HitPart::hpCheckBox) {
+        pressedCheck = hit.node;  // drawn pressed while the button is down
         host.CheckClicked(*hit.node);
     } else if (shift) {
         const auto rows = Rows();
@@ -110,7 +115,12 @@ void TreeGrid::Impl::OnMouseMove(int x, int y, WPARAM keys) {
         UpdateDrag(x, y);
         return;
     }
-    if (!press || !press->node || (keys & MK_LBUTTON) == 0) return;
+    if (!press) {
+        const HitInfo hit = HitAt(x, y);
+        SetHot(hit.node, hit.part);
+        return;
+    }
+    if (!press->node || (keys & MK_LBUTTON) == 0) return;
     // The drag threshold for the window's DPI, not the system's.
     if (std::abs(x - press->at.x) <= SystemMetricForDpi(SM_CXDRAG, dpi) &&
         std::abs(y - press->at.y) <= SystemMetricForDpi(SM_CYDRAG, dpi)) {
