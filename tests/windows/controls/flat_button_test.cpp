@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "mainform/FormDesign.h"
 #include "../../native/tree/TreeText.h"
@@ -12,6 +13,7 @@
 #include "mainform/FormFixture.h"
 #include "win32/Dpi.h"
 #include "win32/Gdi.h"
+#include "win32/VisualStyles.h"
 
 namespace tarnlink {
 namespace {
@@ -47,6 +49,54 @@ int InkHeight(HWND button) {
         }
     }
     return top < 0 ? 0 : bottom - top + 1;
+}
+
+// The button's face as WM_PRINTCLIENT draws it.
+std::vector<COLORREF> Face(HWND button) {
+    RECT client{};
+    ::GetClientRect(button, &client);
+    const win32::WindowDc screen(button);
+    const win32::MemoryDc dc(::CreateCompatibleDC(screen.Get()));
+    const win32::BitmapHandle canvas(::CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
+    const win32::SelectScope select(dc.Get(), canvas.Get());
+    ::SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
+    std::vector<COLORREF> face;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) face.push_back(::GetPixel(dc.Get(), x, y));
+    }
+    return face;
+}
+
+TEST(FlatButtonTest, HotAndPressedLooksComeFromTheThemeWhenThereIsOne) {
+    const HWND parent = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
+                                          ::GetModuleHandleW(nullptr), nullptr);
+    const HWND button = win32::FlatButton::Create(parent, 1, u"上移");
+    ::MoveWindow(button, 0, 0, 74, 25, FALSE);
+    if (HTHEME theme = ::OpenThemeData(button, L"TOOLBAR")) {
+        ::CloseThemeData(theme);
+    } else {
+        ::DestroyWindow(parent);
+        GTEST_SKIP() << "visual styles are off in this prefix";
+    }
+    // Flat, hot (the pointer over it), pressed (the button down on it), each themed and classic.
+    std::vector<std::vector<COLORREF>> themed;
+    std::vector<std::vector<COLORREF>> classic;
+    for (auto* looks : {&themed, &classic}) {
+        looks->push_back(Face(button));
+        ::SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        looks->push_back(Face(button));
+        ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        looks->push_back(Face(button));
+        ::SendMessageW(button, WM_CAPTURECHANGED, 0, 0);
+        ::SendMessageW(button, WM_MOUSELEAVE, 0, 0);
+        ::SetWindowTheme(button, L" ", L" ");  // visual styles off for the button
+    }
+    EXPECT_EQ(themed[0], classic[0]);  // flat either way
+    EXPECT_NE(themed[1], classic[1]);
+    EXPECT_NE(themed[2], classic[2]);
+    EXPECT_NE(themed[1], themed[2]);
+    EXPECT_NE(themed[0], themed[1]);
+    ::DestroyWindow(parent);
 }
 
 TEST(FlatButtonTest, KeepsTheFontItIsGivenAndDrawsWithIt) {
