@@ -63,6 +63,7 @@ TreeGrid::Impl::~Impl() {
     destroying = true;
     editTimer.reset();
     StopFileDrops();
+    DisconnectAccessible();
 }
 
 // ---- geometry ----
@@ -169,6 +170,7 @@ void TreeGrid::Impl::Refresh() {
     // A view initialises the nodes it shows (a check box for an entry).
     for (const VisibleRow& row : Rows()) tree.InitializeNode(*row.node);
     Layout();
+    Announce();
 }
 
 void TreeGrid::Impl::ScrollTo(int row) {
@@ -240,6 +242,7 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             editTimer.reset();
             edit.Release();
             StopFileDrops();
+            DisconnectAccessible();
             return 0;
         case WM_SIZE:
             Layout();
@@ -303,10 +306,18 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_SETFOCUS:
+            AnnounceFocus();
+            Invalidate();  // only the focus rectangle changes: the control never picks a node itself
+            return 0;
         case WM_KILLFOCUS:
-            // Only the focus rectangle changes: the control never picks a node itself.
             Invalidate();
             return 0;
+        case WM_GETOBJECT:
+            // The object id travels in the low 32 bits.
+            if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+                return ResultFromAccessible(wParam, AccessibleObjectForClients());
+            }
+            break;
         case WM_GETDLGCODE:
             // Mid-drag, Escape cancels the drag rather than a dialog.
             return dragging ? DLGC_WANTALLKEYS : DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -440,5 +451,7 @@ HWND TreeGrid::EditControl() const { return impl_->edit.Get(); }
 void TreeGrid::EndEdit(bool commit) { impl_->EndEdit(commit); }
 
 HitInfo TreeGrid::HitTestAt(POINT point) const { return impl_->HitAt(point.x, point.y); }
+
+IAccessible* TreeGrid::Accessible() const { return impl_->AccessibleObjectForClients(); }
 
 }  // namespace tarnlink::win32

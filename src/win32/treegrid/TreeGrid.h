@@ -10,6 +10,7 @@
 // the user, a command or a loaded file changes the selection.
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 #include <oleidl.h>
 
 #include <cstdint>
@@ -100,6 +101,10 @@ public:
     // apartment, and revoked when the window goes. Its own drags of nodes use
     // the mouse capture and never pass through it.
     IDropTarget* DropTarget() const;
+
+    // The control's object for screen readers (what WM_GETOBJECT hands over
+    // for OBJID_CLIENT): role outline, one child per visible row.
+    IAccessible* Accessible() const;
 
 private:
     struct Impl;

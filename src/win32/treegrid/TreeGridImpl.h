@@ -10,6 +10,7 @@
 
 #include "core/treeview/TreeLayout.h"
 #include "core/treeview/WheelScroll.h"
+#include "win32/Accessibility.h"
 #include "win32/ComPtr.h"
 #include "win32/DroppedFiles.h"
 #include "win32/Handles.h"
@@ -80,6 +81,19 @@ struct TreeGrid::Impl {
     ThemeData buttonTheme;  // BUTTON: check boxes
     bool highContrast = false;
 
+    // Screen readers' view (TreeGridAccessible.cpp): the object handed to them,
+    // made on the first request, and what the last WinEvents told them.
+    class Accessible;
+    ComPtr<IAccessible> accessible;  // an Accessible
+    struct Announced {
+        bool valid = false;
+        std::vector<const Node*> rows;    // the visible rows, the children in order
+        std::vector<std::u16string> names;
+        std::vector<unsigned> states;     // per row: ticked, expanded
+        std::vector<const Node*> selected;
+        const Node* focused = nullptr;
+    } announced;
+
     std::optional<WindowTimer> editTimer;
     Node* editTimerNode = nullptr;
     int editTimerColumn = 0;
@@ -143,6 +157,16 @@ struct TreeGrid::Impl {
     Node* FileDropPlace(POINTL screen) const;
     void ShowFileDrop(Node* place);
     void EndFileDrag();
+
+    // Accessibility (TreeGridAccessible.cpp).
+    IAccessible* AccessibleObjectForClients();
+    void DisconnectAccessible();
+    // WinEvents for what changed since the last call: children reordered,
+    // names, ticks and expansion, the selection, the focus.
+    void Announce();
+    void AnnounceFocus();
+    // A visible row's child id (its position from 1), 0 for none.
+    long ChildIdOf(const Node* node) const;
 
     // In-place editing (TreeGridEdit.cpp).
     HWND BeginEdit(Node& node, int column);
