@@ -14,6 +14,7 @@
 #include "support/DbugIntf.h"
 #include "support/UserSid.h"
 #include "core/picture/ScaleBitmap.h"
+#include "win32/Accessibility.h"
 #include "win32/Application.h"
 #include "win32/Dialogs.h"
 #include "win32/Dpi.h"
@@ -187,8 +188,12 @@ void TForm1::CreateControls() {
                 break;
         }
         if (!design.enabled) ::EnableWindow(control, FALSE);
+        if (design.kind == ControlKind::FlatButton) win32::FlatButton::SetHint(control, std::u16string(design.hint));
         controls_[design.id] = control;
     }
+    for (const FieldLabel& pair : kFieldLabels) win32::PutLabelBefore(Control(pair.label), Control(pair.field));
+    // The spin edit's own field sits inside it: an invisible label there names it.
+    win32::SpinEdit::SetLabel(Control(idMaxJumplistItemsSpinEdit), win32::WindowText(Control(idLabel4)));
     // Image 0: the closed folder, the picture of every group.
     icons_.AddMasked(FromPixelArt(kClosedFolderPicture), kTransparentPixel);
 }

@@ -4,6 +4,7 @@
 
 #include "win32/SystemModule.h"
 #include "win32/WideText.h"
+#include "win32/WindowText.h"
 
 namespace tarnlink::win32 {
 
@@ -152,6 +153,34 @@ HRESULT STDMETHODCALLTYPE AccessibleObject::get_accKeyboardShortcut(VARIANT, BST
 }
 HRESULT STDMETHODCALLTYPE AccessibleObject::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE AccessibleObject::put_accValue(VARIANT, BSTR) { return E_NOTIMPL; }
+
+std::u16string LabelBefore(HWND control) {
+    for (HWND previous = ::GetWindow(control, GW_HWNDPREV); previous;
+         previous = ::GetWindow(previous, GW_HWNDPREV)) {
+        wchar_t className[16] = {};
+        ::GetClassNameW(previous, className, 16);
+        if (::lstrcmpiW(className, L"Static") == 0) return WindowText(previous);
+        const LONG_PTR style = ::GetWindowLongPtrW(previous, GWL_STYLE);
+        if ((style & (WS_GROUP | WS_TABSTOP)) == (WS_GROUP | WS_TABSTOP)) break;
+    }
+    return {};
+}
+
+void PutLabelBefore(HWND label, HWND control) {
+    const HWND previous = ::GetWindow(control, GW_HWNDPREV);
+    if (previous == label) return;
+    ::SetWindowPos(label, previous ? previous : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+}
+
+std::u16string WithoutMnemonics(const std::u16string& text) {
+    std::u16string read;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) ++i;
+        read += text[i];
+    }
+    return read;
+}
 
 HRESULT ReturnText(const std::u16string& text, BSTR* out) {
     if (!out) return E_POINTER;

@@ -56,6 +56,16 @@ private:
     ULONG references_ = 1;  // one apartment thread: no atomics needed
 };
 
+// The text of the label that names a control for screen readers, found as the
+// system finds it: the nearest static control before it in z-order, looking no
+// further than a control that starts a tab group. Empty when there is none.
+std::u16string LabelBefore(HWND control);
+// Puts `label` right before `control` in z-order, where LabelBefore and the
+// system look for it. Tabbing is not affected: labels take no focus.
+void PutLabelBefore(HWND label, HWND control);
+// A caption as it is read: "&" marks the access key and is not read ("&&" is one "&").
+std::u16string WithoutMnemonics(const std::u16string& text);
+
 // A text for a BSTR out-parameter: S_FALSE and no string when `text` is empty.
 HRESULT ReturnText(const std::u16string& text, BSTR* out);
 // The child id a VARIANT carries (VT_I4), or false.

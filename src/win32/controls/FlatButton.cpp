@@ -5,7 +5,9 @@
 #include "core/layout/Anchors.h"
 #include "core/picture/ScaleBitmap.h"
 #include "win32/Gdi.h"
+#include "win32/Accessibility.h"
 #include "win32/Pictures.h"
+#include "win32/controls/FlatButtonAccessible.h"
 #include "win32/VisualStyles.h"
 #include "win32/WideText.h"
 #include "win32/WindowClass.h"
@@ -25,6 +27,8 @@ struct State {
     ThemeData theme;       // TOOLBAR: the hot and pressed looks under a visual style
     bool hot = false;
     bool pressed = false;
+    std::u16string hint;
+    ComPtr<IAccessible> accessible;  // made on the first request
 };
 
 State* StateOf(HWND window) { return reinterpret_cast<State*>(::GetWindowLongPtrW(window, GWLP_USERDATA)); }
@@ -125,6 +129,32 @@ void FlatButton::SetDpi(HWND button, int dpi) {
     }
 }
 
+void FlatButton::SetHint(HWND button, const std::u16string& hint) {
+    if (State* state = StateOf(button)) state->hint = hint;
+}
+
+std::u16string FlatButton::Hint(HWND button) {
+    const State* state = StateOf(button);
+    return state ? state->hint : std::u16string();
+}
+
+bool FlatButton::IsHot(HWND button) {
+    const State* state = StateOf(button);
+    return state && state->hot;
+}
+
+bool FlatButton::IsPressed(HWND button) {
+    const State* state = StateOf(button);
+    return state && state->pressed && state->hot;
+}
+
+IAccessible* FlatButton::Accessible(HWND button) {
+    State* state = StateOf(button);
+    if (!state) return nullptr;
+    if (!state->accessible) state->accessible = MakeFlatButtonAccessible(button);
+    return state->accessible.Get();
+}
+
 LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     State* state = ControlState<State>(window, message);
     switch (message) {
@@ -205,6 +235,17 @@ LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam
                     ::SendMessageW(::GetParent(window), WM_COMMAND,
                                    MAKEWPARAM(::GetDlgCtrlID(window), BN_CLICKED), reinterpret_cast<LPARAM>(window));
                 }
+            }
+            return 0;
+        case WM_GETOBJECT:
+            if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+                return ResultFromAccessible(wParam, Accessible(window));
+            }
+            break;
+        case WM_DESTROY:
+            if (state && state->accessible) {
+                DisconnectFlatButtonAccessible(state->accessible.Get());
+                state->accessible.Reset();
             }
             return 0;
         case BM_CLICK:

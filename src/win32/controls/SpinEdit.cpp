@@ -136,6 +136,18 @@ std::u16string SpinEdit::Text(HWND spinEdit) { return WindowText(EditOf(spinEdit
 
 void SpinEdit::SetText(HWND spinEdit, const std::u16string& text) { ::SetWindowTextW(EditOf(spinEdit), Wide(text)); }
 
+void SpinEdit::SetLabel(HWND spinEdit, const std::u16string& text) {
+    const State* state = StateOf(spinEdit);
+    if (!state) return;
+    HWND label = ::GetWindow(state->edit, GW_HWNDPREV);
+    if (!label) {
+        label = ::CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, spinEdit, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+        ::SetWindowPos(label, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    ::SetWindowTextW(label, Wide(text));
+}
+
 void SpinEdit::Layout(HWND spinEdit) {
     const State* state = StateOf(spinEdit);
     if (!state) return;
