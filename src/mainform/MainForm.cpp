@@ -3,13 +3,10 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "core/defaultstart/DefaultStartRecord.h"
 #include "core/entrylist/EntryListFile.h"
-#include "core/jumplist/JumpListPlan.h"
 #include "core/iconstore/Random.h"
 #include "core/picture/DesignPictures.h"
 #include "core/settings/JumpListSize.h"
-#include "core/settings/TrackDocs.h"
 #include "core/text/Text.h"
 #include "support/DbugIntf.h"
 #include "support/UserSid.h"
@@ -152,7 +149,8 @@ void TForm1::CreateControls() {
                 grid_ = std::make_unique<win32::TreeGrid>(window_, design.id, entries_.VST,
                                                          static_cast<win32::ITreeGridHost&>(*this),
                                                          std::move(columns));
-                grid_->SetImages(icons_.Get());
+                grid_->SetImages(icons_.Images());
+                grid_->SetPictures(&icons_);
                 control = grid_->Handle();
                 break;
             }
@@ -195,7 +193,7 @@ void TForm1::CreateControls() {
     // The spin edit's own field sits inside it: an invisible label there names it.
     win32::SpinEdit::SetLabel(Control(idMaxJumplistItemsSpinEdit), win32::WindowText(Control(idLabel4)));
     // Image 0: the closed folder, the picture of every group.
-    icons_.AddMasked(FromPixelArt(kClosedFolderPicture), kTransparentPixel);
+    icons_.Append(PictureSet(AlphaBitmap::Keyed(FromPixelArt(kClosedFolderPicture), kTransparentPixel)));
 }
 
 void TForm1::ApplyDpi(int dpi) {
@@ -290,7 +288,7 @@ void TForm1::FormCreate() {
             step([&] { LoadIconStore(indexPath); });
         } else if (!win32::FolderExists(iconsFolder)) {
             WriteDebugLine(u"Ordner erschaffen");
-            ::CreateDirectoryW(win32::Wide(iconsFolder), nullptr);
+            step([&] { win32::EnsureFolder(iconsFolder); });
         }
     }
     // The editing commands need a group: also after a list that failed to load.
@@ -331,45 +329,43 @@ void TForm1::LoadIconStore(const std::u16string& indexPath) {
     const auto pictures = LoadIconPictures(*index, [&](std::u16string_view fileName) {
         return win32::TryReadWholeFile(iconsFolder + std::u16string(fileName));
     });
-    for (const std::optional<Bitmap>& picture : pictures) icons_.Add(picture ? *picture : FallbackPicture());
+    for (const std::optional<PictureSet>& picture : pictures) icons_.Append(picture ? *picture : FallbackPicture());
 }
 
 TIconDateiNamen TForm1::SaveIconStore() {
     const std::u16string iconsFolder = folder_ + std::u16string(kIconFolderName) + u"\\";
-    if (!win32::FolderExists(iconsFolder)) ::CreateDirectoryW(win32::Wide(iconsFolder), nullptr);
-    std::vector<Bitmap> pictures;
-    for (int i = 1; i < icons_.Count(); ++i) pictures.push_back(icons_.Picture(i));
+    // The local folder, where one is used, is made when first needed.
+    win32::EnsureFolder(folder_);
+    win32::EnsureFolder(iconsFolder);
     const std::u16string indexPath = iconsFolder + std::u16string(kIconIndexFileName);
     const auto oldIndex = win32::TryReadWholeFile(indexPath).value_or(std::vector<std::uint8_t>{});
     std::u16string iconMask = u"*";
     iconMask += kIconFileExtension;
     const auto existing = win32::FileNamesIn(iconsFolder, iconMask);
-    const IconStoreSavePlan plan =
-        PlanIconStoreSave(pictures, oldIndex, existing, [] { return DrawIconName(ProgramRandom()); });
-    // New files first, then the index, then what the old index alone named:
-    // a failure at any step leaves a complete store behind.
+    // Image 0, the group picture, is never stored.
+    const auto pictures = icons_.Pictures();
+    const IconStoreSavePlan plan = PlanIconStoreSave(pictures.empty() ? pictures : pictures.subspan(1), oldIndex,
+                                                     existing, [] { return DrawIconName(ProgramRandom()); });
+    // New files first, then the index: a failure at any step leaves a complete
+    // store behind. The old files stay until the build's commit has answered
+    // (DeleteStaleIconFiles): the jump list shown until then points at them.
     for (const auto& write : plan.writes) win32::WriteNewFile(iconsFolder + write.fileName, write.bytes);
     win32::WriteWholeFile(indexPath, plan.indexFile);
-    for (const std::u16string& fileName : plan.deletions) win32::DeleteFiles(iconsFolder, fileName);
+    savedIconIndexes_ = SavedIconIndexes{oldIndex, plan.indexFile};
     return plan.names;
 }
 
 void TForm1::SaveEntryListFile() {
     win32::WriteWholeFile(folder_ + std::u16string(kEntryListFileName), SaveEntryList(entries_.VST));
+    savedTree_ = Snapshot();  // what closing the window compares with
 }
 
-Bitmap TForm1::FallbackPicture() const {
-    // The icon resource "Icon_2"; drawn from its art where the module has no such resource.
+PictureSet TForm1::FallbackPicture() const {
+    // The icon resource "Icon_2" (16x16 only); drawn from its art where the module has no such resource.
     const win32::IconHandle icon(static_cast<HICON>(
         ::LoadImageW(::GetModuleHandleW(nullptr), L"Icon_2", IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR)));
-    if (icon) return win32::IconBitmap(icon.Get(), 16, 16);
-    Bitmap picture = FromPixelArt(kFallbackPicture);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            if (picture.At(x, y) == kTransparentPixel) picture.Set(x, y, kWhite);
-        }
-    }
-    return picture;
+    if (icon) return PictureSet(win32::IconPicture(icon.Get(), 16, 16));
+    return PictureSet(AlphaBitmap::Keyed(FromPixelArt(kFallbackPicture), kTransparentPixel));
 }
 
 void TForm1::FormClose() {}
@@ -517,7 +513,7 @@ void TForm1::PanelToControls() {
 }
 
 void TForm1::ShowPending() {
-    if (const HWND button = Control(idChangeIcon)) win32::FlatButton::SetGlyph(button, pending_, std::nullopt);
+    if (const HWND button = Control(idChangeIcon)) win32::FlatButton::SetPicture(button, pending_);
 }
 
 void TForm1::addEntryClick() {
@@ -572,45 +568,6 @@ void TForm1::MaxJumplistItemsSpinEditChange() {
     }
 }
 
-namespace {
-constexpr char16_t kCommitFailedMessage[] =
-    u"Couldnt create the Jumplist.\rThis issue should be fixed by now.\n\rPlease post details about your system in my blog";
-}
-
-void TForm1::JumplistErzeugenClick() {
-    // An error ends the build at its step (shown by RunCommand); what earlier
-    // steps wrote stays written.
-    RunCommand([this] {
-        {
-            win32::Registry currentUser(HKEY_CURRENT_USER);
-            EnsureRecentItemsTracked(currentUser, *this);
-        }
-        const TIconDateiNamen iconNames = SaveIconStore();
-        SaveEntryListFile();
-        savedTree_ = Snapshot();
-        auto jumpList = makeJumpList_();
-        const bool taskList = ::SendMessageW(Control(idCreateTaskList), BM_GETCHECK, 0, 0) == BST_CHECKED;
-        JumpListBuildPlan plan =
-            PlanJumpList(entries_.VST, JumpListBuildInput{taskList, folder_, win32::ExecutablePath(), iconNames});
-        for (const std::u16string& line : plan.debugLines) WriteDebugLine(line);
-        jumpList->AdoptLinks(std::move(plan.description));
-
-        const std::u16string recordName(kDefaultStartFileName);
-        const std::u16string recordPath = folder_ + recordName;
-        win32::DeleteFiles(folder_, recordName);
-        if (plan.defaultStart) {
-            win32::WriteWholeFile(recordPath,
-                                  EncodeDefaultStartRecord(plan.defaultStart->path, plan.defaultStart->escapedParams));
-        } else if (win32::FileExists(recordPath)) {
-            // Left in place, the record would keep launching an entry the user unticked.
-            throw EWriteError(u"Cannot delete file \"" + recordPath + u"\". " +
-                              win32::SystemErrorMessage(::GetLastError()));
-        }
-        lastBuild_ = std::move(jumpList);
-        if (!lastBuild_->Commit()) ShowMessage(kCommitFailedMessage);
-    });
-}
-
 void TForm1::AddAfterDragStart(const std::u16string& path) {
     // The path as given: a shortcut here becomes an entry of the shortcut file itself.
     RunCommand([&] {
@@ -646,14 +603,15 @@ void TForm1::AddDroppedPaths(const std::vector<std::u16string>& paths, const Add
             WriteDebugLine(u"lnkArguments " + shortcut.arguments);
             WriteDebugLine(u"lnkDirectory " + shortcut.workingFolder);
             WriteDebugLine(u"lnkIconPath " + shortcut.iconPath);
+            std::optional<ShortcutEntry> entry = EntryFromShortcut(dropped, read, shortcut);
             // An entry without a path would launch nothing: say so and go on.
-            if (!read || shortcut.target.empty()) {
+            if (!entry) {
                 WriteDebugLine(u"lnkUnreadable " + dropped);
                 continue;
             }
-            path = std::move(shortcut.target);
-            params = std::move(shortcut.arguments);
-            iconSource = std::move(shortcut.iconPath);
+            path = std::move(entry->path);
+            params = std::move(entry->params);
+            iconSource = std::move(entry->iconSource);
         }
         if (!add(DroppedPathEntryName(path, folders), path, params, iconSource)) break;
     }
@@ -718,8 +676,7 @@ void TForm1::FilesDropped(const std::vector<std::u16string>& paths, Node* under)
 void TForm1::ShowMessage(std::u16string_view text) { win32::ShowMessage(std::u16string(text)); }
 
 int TForm1::AppendPicture(std::u16string_view source) {
-    icons_.Add(win32::EntryPicture(std::u16string(source)));
-    return icons_.Count() - 1;
+    return icons_.Append(win32::EntryPictures(std::u16string(source)));
 }
 
 void TForm1::ReplaceImageWithPending(int index) {
@@ -727,7 +684,7 @@ void TForm1::ReplaceImageWithPending(int index) {
 }
 
 void TForm1::SetPendingFromFile(std::u16string_view source) {
-    pending_ = win32::EntryPicture(std::u16string(source));
+    pending_ = win32::EntryPictures(std::u16string(source));
     ShowPending();
 }
 
@@ -741,8 +698,8 @@ void TForm1::SetPendingFromImage(int index) {
 }
 
 void TForm1::BlankPending() {
-    // Filling the glyph with the canvas's white brush: an empty glyph stays empty.
-    if (pending_) pending_ = Bitmap(pending_->Width(), pending_->Height());
+    // A blank picture is clear (white where it is drawn over white); an empty glyph stays empty.
+    if (pending_) pending_ = PictureSet(AlphaBitmap(kSmallPictureSize, kSmallPictureSize));
     ShowPending();
 }
 

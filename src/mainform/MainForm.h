@@ -16,10 +16,11 @@
 #include "core/entries/EntryForm.h"
 #include "core/entries/TreeSnapshot.h"
 #include "core/iconstore/IconStore.h"
-#include "core/picture/Bitmap.h"
+#include "core/picture/PictureSet.h"
 #include "mainform/FormDesign.h"
 #include "win32/Gdi.h"
 #include "win32/ImageList.h"
+#include "win32/PictureList.h"
 #include "jumplist/vzJumpLists.h"
 #include "win32/treegrid/TreeGrid.h"
 
@@ -57,9 +58,9 @@ public:
     HWND Control(ControlId id) const;
     EntryForm& Entries() { return entries_; }
     win32::TreeGrid& Grid() { return *grid_; }
-    const win32::ImageList& Icons() const { return icons_; }
+    const win32::PictureList& Icons() const { return icons_; }
     // The picture button's pending picture (none until one is set).
-    const std::optional<Bitmap>& PendingPicture() const { return pending_; }
+    const std::optional<PictureSet>& PendingPicture() const { return pending_; }
     int Dpi() const { return dpi_; }
     const std::u16string& Folder() const { return folder_; }
     win32::TvzJumpLists* LastBuild() const { return lastBuild_.get(); }
@@ -69,8 +70,13 @@ public:
     void SetJumpListFactory(JumpListFactory factory) { makeJumpList_ = std::move(factory); }
 
     // The icon store: writes every entry picture to "icons" and answers the
-    // file names by image position.
+    // file names by image position. The icon files of the index it replaced
+    // stay until DeleteStaleIconFiles.
     TIconDateiNamen SaveIconStore();
+    // After the build's commit has answered: deletes the icon files the new
+    // index does not name (after a failed commit, those of the index before
+    // it stay too, for the jump list still shown).
+    void DeleteStaleIconFiles(bool committed);
     // Writes the tree to settings.dat.
     void SaveEntryListFile();
 
@@ -114,7 +120,7 @@ private:
     void ControlsToPanel();
     void PanelToControls();
     void ShowPending();
-    Bitmap FallbackPicture() const;
+    PictureSet FallbackPicture() const;
 
     // ITreeGridHost: the tree's callbacks.
     std::u16string CellText(const Node& node, int column) override;
@@ -134,6 +140,9 @@ private:
     using AddEntryFunction = std::function<bool(std::u16string_view name, std::u16string_view path,
                                                 std::u16string_view params, std::u16string_view iconSource)>;
     void AddDroppedPaths(const std::vector<std::u16string>& paths, const AddEntryFunction& add);
+    // Deletes entries whose jump-list links the user removed (tree order),
+    // saves settings.dat without them and names them in one message.
+    void RemoveEntries(const std::vector<Node*>& entries);
 
     // IMessageService
     void ShowMessage(std::u16string_view text) override;
@@ -152,9 +161,9 @@ private:
     std::map<ControlId, HWND> controls_;
     win32::FontHandle font_;
     win32::FontHandle largeFont_;
-    win32::ImageList icons_{16, 16};
+    win32::PictureList icons_;
     std::map<ControlId, win32::ImageList> buttonPictures_;
-    std::optional<Bitmap> pending_;
+    std::optional<PictureSet> pending_;
     // The tree as start-up left it or the last update saved it.
     TreeSnapshot savedTree_;
     EntryForm entries_;
@@ -163,6 +172,13 @@ private:
     std::unique_ptr<win32::TvzJumpLists> JumpList;
     // The component of the last build; it lives until the next build or the window's end.
     std::unique_ptr<win32::TvzJumpLists> lastBuild_;
+    // The index files before and after the last icon store save, until its
+    // build's commit has answered.
+    struct SavedIconIndexes {
+        std::vector<std::uint8_t> previous;
+        std::vector<std::uint8_t> current;
+    };
+    std::optional<SavedIconIndexes> savedIconIndexes_;
     JumpListFactory makeJumpList_ = [] { return std::make_unique<win32::TvzJumpLists>(); };
 };
 

@@ -7,7 +7,7 @@
 namespace tarnlink {
 
 TreeSnapshot TForm1::Snapshot() {
-    return SnapshotOf(entries_.VST, [this](const Node& node) -> std::optional<Bitmap> {
+    return SnapshotOf(entries_.VST, [this](const Node& node) -> std::optional<PictureSet> {
         const int index = ImageIndex(node, TVTImageKind::ikNormal);
         if (index < 0) return std::nullopt;
         return icons_.Picture(index);

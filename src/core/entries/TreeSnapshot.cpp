@@ -2,7 +2,7 @@
 
 namespace tarnlink {
 
-TreeSnapshot SnapshotOf(const Tree& tree, const std::function<std::optional<Bitmap>(const Node&)>& pictureOf) {
+TreeSnapshot SnapshotOf(const Tree& tree, const std::function<std::optional<PictureSet>(const Node&)>& pictureOf) {
     TreeSnapshot snapshot;
     for (const Node* n = tree.GetFirst(); n != nullptr; n = tree.GetNext(n)) {
         const TTreeData& data = n->Data();

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/picture/Bitmap.h"
+#include "core/picture/PictureSet.h"
 #include "core/tree/Tree.h"
 
 namespace tarnlink {
@@ -24,7 +24,7 @@ struct SnapshotNode {
     std::u16string path;
     std::u16string params;
     bool ticked = false;
-    std::optional<Bitmap> picture;  // what the row shows; none without a picture
+    std::optional<PictureSet> picture;  // what the row shows; none without a picture
     bool operator==(const SnapshotNode&) const = default;
 };
 
@@ -32,6 +32,6 @@ using TreeSnapshot = std::vector<SnapshotNode>;
 
 // Every node in depth-first order, collapsed groups included. `pictureOf`
 // answers the picture a node shows.
-TreeSnapshot SnapshotOf(const Tree& tree, const std::function<std::optional<Bitmap>(const Node&)>& pictureOf);
+TreeSnapshot SnapshotOf(const Tree& tree, const std::function<std::optional<PictureSet>(const Node&)>& pictureOf);
 
 }  // namespace tarnlink

@@ -22,6 +22,7 @@ constexpr wchar_t kClassName[] = L"TarnlinkFlatButton";
 struct State {
     std::optional<Bitmap> glyph;
     std::optional<Pixel> transparent;
+    std::optional<PictureSet> picture;
     int dpi = 96;
     HFONT font = nullptr;  // as given by WM_SETFONT; none: the default GUI font
     ThemeData theme;       // TOOLBAR: the hot and pressed looks under a visual style
@@ -57,13 +58,16 @@ void Paint(HWND window, const State& state, HDC target) {
     const SelectScope selectFont(dc.Get(), WindowFont(window));
     SIZE textSize{};
     if (!text.empty()) ::GetTextExtentPoint32W(dc.Get(), Wide(text), textLength, &textSize);
-    const int gap = text.empty() || !state.glyph ? 0 : ScaleToDpi(4, state.dpi);
-    const int contentWidth = (state.glyph ? size : 0) + gap + textSize.cx;
+    const bool hasGlyph = state.glyph || state.picture;
+    const int gap = text.empty() || !hasGlyph ? 0 : ScaleToDpi(4, state.dpi);
+    const int contentWidth = (hasGlyph ? size : 0) + gap + textSize.cx;
     int x = (width - contentWidth) / 2 + shift;
     if (state.glyph) {
         DrawPicture(dc.Get(), x, (height - size) / 2 + shift, size, *state.glyph, state.transparent, face);
-        x += size + gap;
+    } else if (state.picture) {
+        BlendPicture(dc.Get(), x, (height - size) / 2 + shift, state.picture->At(size));
     }
+    if (hasGlyph) x += size + gap;
     if (!text.empty()) {
         ::SetBkMode(dc.Get(), TRANSPARENT);
         ::SetTextColor(dc.Get(), ::GetSysColor(::IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
@@ -111,6 +115,7 @@ void FlatButton::SetGlyph(HWND button, std::optional<Bitmap> glyph, std::optiona
     if (State* state = StateOf(button)) {
         state->glyph = std::move(glyph);
         state->transparent = transparent;
+        state->picture.reset();
         ::InvalidateRect(button, nullptr, FALSE);
     }
 }
@@ -119,6 +124,20 @@ const std::optional<Bitmap>& FlatButton::Glyph(HWND button) {
     static const std::optional<Bitmap> kNone;
     const State* state = StateOf(button);
     return state ? state->glyph : kNone;
+}
+
+void FlatButton::SetPicture(HWND button, std::optional<PictureSet> picture) {
+    if (State* state = StateOf(button)) {
+        state->glyph.reset();
+        state->picture = std::move(picture);
+        ::InvalidateRect(button, nullptr, FALSE);
+    }
+}
+
+const std::optional<PictureSet>& FlatButton::Picture(HWND button) {
+    static const std::optional<PictureSet> kNone;
+    const State* state = StateOf(button);
+    return state ? state->picture : kNone;
 }
 
 void FlatButton::SetDpi(HWND button, int dpi) {

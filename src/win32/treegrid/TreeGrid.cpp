@@ -256,9 +256,12 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ::EndPaint(hwnd, &ps);
             return 0;
         }
-        case WM_PRINTCLIENT:
-            Paint(reinterpret_cast<HDC>(wParam), ClientRect());
+        case WM_PRINTCLIENT: {
+            // The whole client area into the given context (PrintWindow, tests).
+            const RECT client = ClientRect();
+            Paint(reinterpret_cast<HDC>(wParam), client);
             return 0;
+        }
         case WM_THEMECHANGED:
         case WM_SYSCOLORCHANGE:
             // Visual styles switched, or colours changed (high contrast among them).
@@ -382,6 +385,11 @@ HWND TreeGrid::Header() const { return impl_->header; }
 
 void TreeGrid::SetImages(HIMAGELIST images) {
     impl_->images = images;
+    impl_->Invalidate();
+}
+
+void TreeGrid::SetPictures(const PictureList* pictures) {
+    impl_->pictures = pictures;
     impl_->Invalidate();
 }
 

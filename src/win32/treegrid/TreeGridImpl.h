@@ -40,6 +40,7 @@ struct TreeGrid::Impl {
     HWND header = nullptr;
     HWND scrollBar = nullptr;
     HIMAGELIST images = nullptr;
+    const PictureList* pictures = nullptr;
     HFONT font = nullptr;
     int dpi = 96;
     int topRow = 0;

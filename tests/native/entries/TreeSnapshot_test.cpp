@@ -17,10 +17,11 @@ using testing::Find;
 
 // Pictures by IconIndex, as the image list holds them.
 struct Pictures {
-    std::map<int, Bitmap> images{{0, Bitmap(16, 16, 1)}, {1, Bitmap(16, 16, 2)}};
-    std::optional<Bitmap> operator()(const Node& node) const {
+    std::map<int, PictureSet> images{{0, PictureSet(AlphaBitmap(16, 16, 0xFF000001))},
+                                     {1, PictureSet(AlphaBitmap(16, 16, 0xFF000002))}};
+    std::optional<PictureSet> operator()(const Node& node) const {
         const auto found = images.find(node.Data().IconIndex);
-        return found == images.end() ? std::nullopt : std::optional<Bitmap>(found->second);
+        return found == images.end() ? std::nullopt : std::optional<PictureSet>(found->second);
     }
 };
 
@@ -49,7 +50,20 @@ TEST(TreeSnapshotTest, CountsWhatIsStoredAndNotSelectionOrExpansion) {
         {"a path", [](Tree& t, Pictures&) { Find(t, "a")->Data().Path = u"C:\\x.exe"; }, true},
         {"parameters", [](Tree& t, Pictures&) { Find(t, "a")->Data().Params = u"-x"; }, true},
         {"a tick", [](Tree& t, Pictures&) { Find(t, "b")->SetCheckState(TCheckState::csCheckedNormal); }, true},
-        {"the picture's pixels", [](Tree&, Pictures& p) { p.images[1].Set(3, 3, 0x123456); }, true},
+        {"the picture's pixels",
+         [](Tree&, Pictures& p) {
+             AlphaBitmap changed = p.images.at(1).Small();
+             changed.Set(3, 3, 0xFF123456);
+             p.images.insert_or_assign(1, PictureSet(changed));
+         },
+         true},
+        {"a larger image of the picture",
+         [](Tree&, Pictures& p) {
+             PictureSet larger = p.images.at(1);
+             larger.AddLarger(AlphaBitmap(32, 32, 0xFF000002));
+             p.images.insert_or_assign(1, larger);
+         },
+         true},
         {"the order", [](Tree& t, Pictures&) { t.MoveTo(Find(t, "b"), Find(t, "a"), TAttachMode::amInsertBefore); },
          true},
         {"a level", [](Tree& t, Pictures&) { t.MoveTo(Find(t, "b"), Find(t, "G2"), TAttachMode::amInsertAfter); },
