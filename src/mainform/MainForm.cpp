@@ -339,13 +339,10 @@ TIconDateiNamen TForm1::SaveIconStore() {
     win32::EnsureFolder(iconsFolder);
     const std::u16string indexPath = iconsFolder + std::u16string(kIconIndexFileName);
     const auto oldIndex = win32::TryReadWholeFile(indexPath).value_or(std::vector<std::uint8_t>{});
-    std::u16string iconMask = u"*";
-    iconMask += kIconFileExtension;
-    const auto existing = win32::FileNamesIn(iconsFolder, iconMask);
     // Image 0, the group picture, is never stored.
     const auto pictures = icons_.Pictures();
     const IconStoreSavePlan plan = PlanIconStoreSave(pictures.empty() ? pictures : pictures.subspan(1), oldIndex,
-                                                     existing, [] { return DrawIconName(ProgramRandom()); });
+                                                     [] { return DrawIconName(ProgramRandom()); });
     // New files first, then the index: a failure at any step leaves a complete
     // store behind. The old files stay until the build's commit has answered
     // (DeleteStaleIconFiles): the jump list shown until then points at them.

@@ -67,7 +67,7 @@ protected:
         WriteFileBytes(SandboxPath() + u"settings.dat", SaveEntryList(tree));
         ::CreateDirectoryW(win32::Wide(Icons()), nullptr);
         LinearCongruentialRandom random(7);
-        const IconStoreSavePlan plan = PlanIconStoreSave(pictures, {}, {}, [&] { return DrawIconName(random); });
+        const IconStoreSavePlan plan = PlanIconStoreSave(pictures, {}, [&] { return DrawIconName(random); });
         for (const auto& write : plan.writes) WriteFileBytes(Icons() + write.fileName, write.bytes);
         WriteFileBytes(Icons() + u"IconInfo.dat", plan.indexFile);
         savedIconFiles_ = plan.writes.size();
