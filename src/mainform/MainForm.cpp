@@ -327,10 +327,22 @@ void TForm1::LoadIconStore(const std::u16string& indexPath) {
         throw EFOpenError(u"Cannot open file \"" + indexPath + u"\". " + win32::SystemErrorMessage(error));
     }
     const std::u16string iconsFolder = std::u16string(FolderPart(indexPath));
-    const auto pictures = LoadIconPictures(*index, [&](std::u16string_view fileName) {
+    auto pictures = LoadIconPictures(*index, [&](std::u16string_view fileName) {
         return win32::TryReadWholeFile(iconsFolder + std::u16string(fileName));
     });
-    for (const std::optional<PictureSet>& picture : pictures) icons_.Append(picture ? *picture : FallbackPicture());
+    std::vector<PictureSet> loaded;
+    loaded.reserve(pictures.size());
+    std::optional<PictureSet> fallback;  // read once, for every picture that is missing
+    for (std::optional<PictureSet>& picture : pictures) {
+        if (picture) {
+            loaded.push_back(std::move(*picture));
+        } else {
+            if (!fallback) fallback = FallbackPicture();
+            loaded.push_back(*fallback);
+        }
+    }
+    // All in one go: the image list takes them as one strip.
+    icons_.AppendAll(std::move(loaded));
 }
 
 TIconDateiNamen TForm1::SaveIconStore() {
