@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the release executable and packs it for users:
+# build/release/Tarnlink-<version>-win64.zip, one folder Tarnlink/ holding the
+# stripped tarnlink.exe and README.txt. The same commit gives the same bytes in
+# any folder. Prints the zip's path as its last line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh >&2
+
+version=$(head -n 1 VERSION)
+cmake --preset release >/dev/null
+cmake --build --preset release --target tarnlink >&2
+
+stage=build/release/stage
+rm -rf "$stage"
+mkdir -p "$stage/Tarnlink"
+# No symbols and no link to a debug file: only what Windows needs to run it.
+x86_64-w64-mingw32-objcopy --strip-all --remove-section=.gnu_debuglink \
+  build/release/bin/tarnlink.exe "$stage/Tarnlink/tarnlink.exe"
+# Notepad on older Windows needs CRLF line ends.
+sed 's/\r$//; s/$/\r/' docs/README.txt > "$stage/Tarnlink/README.txt"
+
+zip="build/release/Tarnlink-$version-win64.zip"
+python3 scripts/pack-zip.py "$zip" "$stage" Tarnlink/ Tarnlink/tarnlink.exe Tarnlink/README.txt
+echo "$PWD/$zip"
