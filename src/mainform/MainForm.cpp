@@ -151,7 +151,8 @@ void TForm1::CreateControls() {
                 grid_ = std::make_unique<win32::TreeGrid>(window_, design.id, entries_.VST,
                                                          static_cast<win32::ITreeGridHost&>(*this),
                                                          std::move(columns));
-                grid_->SetImages(icons_.Get());
+                grid_->SetImages(icons_.Images());
+                grid_->SetPictures(&icons_);
                 control = grid_->Handle();
                 break;
             }
@@ -190,7 +191,7 @@ void TForm1::CreateControls() {
         controls_[design.id] = control;
     }
     // Image 0: the closed folder, the picture of every group.
-    icons_.AddMasked(FromPixelArt(kClosedFolderPicture), kTransparentPixel);
+    icons_.Append(PictureSet(AlphaBitmap::Keyed(FromPixelArt(kClosedFolderPicture), kTransparentPixel)));
 }
 
 void TForm1::ApplyDpi(int dpi) {
@@ -273,6 +274,7 @@ void TForm1::FormCreate() {
     ProgramRandom().SetSeed(::QueryPerformanceCounter(&counter) ? static_cast<std::uint32_t>(counter.LowPart)
                                                                   : static_cast<std::uint32_t>(::GetTickCount()));
     ::DragAcceptFiles(window_, TRUE);
+    win32::AllowFileDropsFromTheShell(window_);  // when run as administrator
     step([this] { ReadJumplistSize(); });
 
     const std::u16string listPath = folder_ + std::u16string(kEntryListFileName);
@@ -324,21 +326,21 @@ void TForm1::LoadIconStore(const std::u16string& indexPath) {
     const auto pictures = LoadIconPictures(*index, [&](std::u16string_view fileName) {
         return win32::TryReadWholeFile(iconsFolder + std::u16string(fileName));
     });
-    for (const std::optional<Bitmap>& picture : pictures) icons_.Add(picture ? *picture : FallbackPicture());
+    for (const std::optional<PictureSet>& picture : pictures) icons_.Append(picture ? *picture : FallbackPicture());
 }
 
 TIconDateiNamen TForm1::SaveIconStore() {
     const std::u16string iconsFolder = folder_ + std::u16string(kIconFolderName) + u"\\";
     if (!win32::FolderExists(iconsFolder)) ::CreateDirectoryW(win32::Wide(iconsFolder), nullptr);
-    std::vector<Bitmap> pictures;
-    for (int i = 1; i < icons_.Count(); ++i) pictures.push_back(icons_.Picture(i));
     const std::u16string indexPath = iconsFolder + std::u16string(kIconIndexFileName);
     const auto oldIndex = win32::TryReadWholeFile(indexPath).value_or(std::vector<std::uint8_t>{});
     std::u16string iconMask = u"*";
     iconMask += kIconFileExtension;
     const auto existing = win32::FileNamesIn(iconsFolder, iconMask);
-    const IconStoreSavePlan plan =
-        PlanIconStoreSave(pictures, oldIndex, existing, [] { return DrawIconName(ProgramRandom()); });
+    // Image 0, the group picture, is never stored.
+    const auto pictures = icons_.Pictures();
+    const IconStoreSavePlan plan = PlanIconStoreSave(pictures.empty() ? pictures : pictures.subspan(1), oldIndex,
+                                                     existing, [] { return DrawIconName(ProgramRandom()); });
     // New files first, then the index, then what the old index alone named:
     // a failure at any step leaves a complete store behind.
     for (const auto& write : plan.writes) win32::WriteNewFile(iconsFolder + write.fileName, write.bytes);
@@ -351,18 +353,12 @@ void TForm1::SaveEntryListFile() {
     win32::WriteWholeFile(folder_ + std::u16string(kEntryListFileName), SaveEntryList(entries_.VST));
 }
 
-Bitmap TForm1::FallbackPicture() const {
-    // The icon resource "Icon_2"; drawn from its art where the module has no such resource.
+PictureSet TForm1::FallbackPicture() const {
+    // The icon resource "Icon_2" (16x16 only); drawn from its art where the module has no such resource.
     const win32::IconHandle icon(static_cast<HICON>(
         ::LoadImageW(::GetModuleHandleW(nullptr), L"Icon_2", IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR)));
-    if (icon) return win32::IconBitmap(icon.Get(), 16, 16);
-    Bitmap picture = FromPixelArt(kFallbackPicture);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            if (picture.At(x, y) == kTransparentPixel) picture.Set(x, y, kWhite);
-        }
-    }
-    return picture;
+    if (icon) return PictureSet(win32::IconPicture(icon.Get(), 16, 16));
+    return PictureSet(AlphaBitmap::Keyed(FromPixelArt(kFallbackPicture), kTransparentPixel));
 }
 
 void TForm1::FormClose() {}
@@ -490,7 +486,7 @@ void TForm1::PanelToControls() {
 }
 
 void TForm1::ShowPending() {
-    if (const HWND button = Control(idChangeIcon)) win32::FlatButton::SetGlyph(button, pending_, std::nullopt);
+    if (const HWND button = Control(idChangeIcon)) win32::FlatButton::SetPicture(button, pending_);
 }
 
 void TForm1::addEntryClick() {
@@ -688,8 +684,7 @@ void TForm1::FilesDropped(const std::vector<std::u16string>& paths, Node* under)
 void TForm1::ShowMessage(std::u16string_view text) { win32::ShowMessage(std::u16string(text)); }
 
 int TForm1::AppendPicture(std::u16string_view source) {
-    icons_.Add(win32::EntryPicture(std::u16string(source)));
-    return icons_.Count() - 1;
+    return icons_.Append(win32::EntryPictures(std::u16string(source)));
 }
 
 void TForm1::ReplaceImageWithPending(int index) {
@@ -697,7 +692,7 @@ void TForm1::ReplaceImageWithPending(int index) {
 }
 
 void TForm1::SetPendingFromFile(std::u16string_view source) {
-    pending_ = win32::EntryPicture(std::u16string(source));
+    pending_ = win32::EntryPictures(std::u16string(source));
     ShowPending();
 }
 
@@ -711,8 +706,8 @@ void TForm1::SetPendingFromImage(int index) {
 }
 
 void TForm1::BlankPending() {
-    // Filling the glyph with the canvas's white brush: an empty glyph stays empty.
-    if (pending_) pending_ = Bitmap(pending_->Width(), pending_->Height());
+    // A blank picture is clear (white where it is drawn over white); an empty glyph stays empty.
+    if (pending_) pending_ = PictureSet(AlphaBitmap(kSmallPictureSize, kSmallPictureSize));
     ShowPending();
 }
 

@@ -15,10 +15,11 @@
 
 #include "core/entries/EntryForm.h"
 #include "core/iconstore/IconStore.h"
-#include "core/picture/Bitmap.h"
+#include "core/picture/PictureSet.h"
 #include "mainform/FormDesign.h"
 #include "win32/Gdi.h"
 #include "win32/ImageList.h"
+#include "win32/PictureList.h"
 #include "jumplist/vzJumpLists.h"
 #include "win32/treegrid/TreeGrid.h"
 
@@ -56,9 +57,9 @@ public:
     HWND Control(ControlId id) const;
     EntryForm& Entries() { return entries_; }
     win32::TreeGrid& Grid() { return *grid_; }
-    const win32::ImageList& Icons() const { return icons_; }
+    const win32::PictureList& Icons() const { return icons_; }
     // The picture button's pending picture (none until one is set).
-    const std::optional<Bitmap>& PendingPicture() const { return pending_; }
+    const std::optional<PictureSet>& PendingPicture() const { return pending_; }
     int Dpi() const { return dpi_; }
     const std::u16string& Folder() const { return folder_; }
     win32::TvzJumpLists* LastBuild() const { return lastBuild_.get(); }
@@ -109,7 +110,7 @@ private:
     void ControlsToPanel();
     void PanelToControls();
     void ShowPending();
-    Bitmap FallbackPicture() const;
+    PictureSet FallbackPicture() const;
 
     // ITreeGridHost: the tree's callbacks.
     std::u16string CellText(const Node& node, int column) override;
@@ -147,9 +148,9 @@ private:
     std::map<ControlId, HWND> controls_;
     win32::FontHandle font_;
     win32::FontHandle largeFont_;
-    win32::ImageList icons_{16, 16};
+    win32::PictureList icons_;
     std::map<ControlId, win32::ImageList> buttonPictures_;
-    std::optional<Bitmap> pending_;
+    std::optional<PictureSet> pending_;
     EntryForm entries_;
     std::unique_ptr<win32::TreeGrid> grid_;
     // The window's own component, as designed: no known categories, never used.

@@ -6,11 +6,13 @@
 
 #include <vector>
 
+#include "core/controls/FolderChooserRules.h"
 #include "core/text/Text.h"
 
 #include "win32/Files.h"
 #include "win32/Handles.h"
 #include "win32/WideText.h"
+#include "win32/WindowText.h"
 
 namespace tarnlink::win32 {
 
@@ -89,34 +91,31 @@ HWND FindEditBox(HWND dialog) {
     return found;
 }
 
-// OK with a folder typed into the edit box: the shell's chooser would only
-// take a folder it knows (and Wine's ignores the text), so the typed path is
-// judged here. A relative name counts from the selected folder. A folder that
-// does not exist is accepted only after the prompt.
+// Judges a folder the user typed: a folder that does not exist is accepted
+// only after the prompt. True when the chooser may close with it.
+bool AcceptTypedFolder(HWND dialog, ChooserState& state, const std::u16string& typed) {
+    const std::u16string path = FullPath(typed);
+    if (!FolderExists(path) && ::MessageBoxW(dialog, Wide(std::u16string(kCreateFolderPrompt)), L"Bestätigen",
+                                             MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return false;
+    }
+    state.typed = path;
+    return true;
+}
+
+// OK: the box shows the selected item's display name, so its text counts only
+// when the user edited it (the shell's own text clears the edit's modified
+// flag). Then the typed path is judged here: the shell's chooser would only
+// take a folder it knows, and Wine's ignores the text.
 LRESULT CALLBACK ChooserSubclass(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
     auto* state = reinterpret_cast<ChooserState*>(data);
     if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
-        const HWND edit = FindEditBox(dialog);
-        std::vector<wchar_t> text(32768, L'\0');
-        if (edit) ::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
-        std::u16string typed = FromWide(text.data());
-        while (!typed.empty() && typed.back() == u' ') typed.pop_back();
-        while (!typed.empty() && typed.front() == u' ') typed.erase(typed.begin());
-        const std::u16string selectedName(NamePart(state->selected));
-        if (!typed.empty() && typed != selectedName && typed != state->selected) {
-            const bool absolute = typed.find(u':') != std::u16string::npos || StartsWith(typed, u"\\\\");
-            std::u16string path = absolute ? typed : state->selected;
-            if (!absolute) {
-                if (!path.empty() && path.back() != u'\\') path += u'\\';
-                path += typed;
+        if (const HWND edit = FindEditBox(dialog)) {
+            const bool edited = ::SendMessageW(edit, EM_GETMODIFY, 0, 0) != 0;
+            if (const auto typed = TypedFolder(WindowText(edit), edited, state->selected)) {
+                if (!AcceptTypedFolder(dialog, *state, *typed)) return 0;  // keep the chooser open
+                return ::DefSubclassProc(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             }
-            path = FullPath(path);
-            if (!FolderExists(path) && ::MessageBoxW(dialog, Wide(std::u16string(kCreateFolderPrompt)), L"Bestätigen",
-                                                 MB_YESNO | MB_ICONQUESTION) != IDYES) {
-                return 0;  // keep the chooser open
-            }
-            state->typed = path;
-            return ::DefSubclassProc(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         }
     }
     if (message == WM_COMMAND && LOWORD(wParam) == kHelpButtonId) {
@@ -138,6 +137,19 @@ int CALLBACK ChooserCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM da
         case BFFM_SELCHANGED:
             state->selected = PathOf(reinterpret_cast<LPCITEMIDLIST>(lParam));
             return 0;
+        case BFFM_VALIDATEFAILEDW: {
+            // The shell could not resolve a name typed into the box: judged as
+            // typed. Zero closes the chooser, non-zero keeps it open.
+            const auto text = reinterpret_cast<const wchar_t*>(lParam);
+            const auto typed = TypedFolder(text ? FromWide(text) : std::u16string(), true, state->selected);
+            if (!typed) {
+                // The text still names the selection: the selection stands.
+                if (state->selected.empty()) return 1;
+                state->typed = state->selected;
+                return 0;
+            }
+            return AcceptTypedFolder(dialog, *state, *typed) ? 0 : 1;
+        }
         default:
             return 0;
     }
@@ -157,7 +169,7 @@ std::optional<std::u16string> ChooseFolder(HWND owner, const std::u16string& sta
     BROWSEINFOW browse{};
     browse.hwndOwner = owner;
     browse.pszDisplayName = display.data();
-    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_VALIDATE | BIF_NEWDIALOGSTYLE;
     browse.lpfn = &ChooserCallback;
     browse.lParam = reinterpret_cast<LPARAM>(&state);
     const UniqueHandle<PidlTraits> chosen(::SHBrowseForFolderW(&browse));

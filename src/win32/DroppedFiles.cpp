@@ -34,6 +34,17 @@ std::vector<std::u16string> DroppedPaths(IDataObject& data) {
     return DroppedPaths(static_cast<HDROP>(medium.Get().hGlobal));
 }
 
+std::vector<UINT> AllowFileDropsFromTheShell(HWND window) {
+    constexpr UINT kCopyGlobalData = 0x0049;  // WM_COPYGLOBALDATA, not in the SDK's headers
+    std::vector<UINT> allowed;
+    for (const UINT message : {UINT{WM_DROPFILES}, UINT{WM_COPYDATA}, kCopyGlobalData}) {
+        CHANGEFILTERSTRUCT status{};
+        status.cbSize = sizeof(status);
+        if (::ChangeWindowMessageFilterEx(window, message, MSGFLT_ALLOW, &status)) allowed.push_back(message);
+    }
+    return allowed;
+}
+
 bool FileSystemFolders::IsExistingFolder(std::u16string_view path) const {
     return FolderExists(std::u16string(path));
 }

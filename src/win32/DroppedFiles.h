@@ -52,6 +52,13 @@ private:
     STGMEDIUM medium_{};
 };
 
+// An elevated window refuses messages from processes of lower integrity, the
+// shell among them, so nothing could be dropped onto it: lets WM_DROPFILES and
+// the two messages that carry a drop's data (WM_COPYDATA, WM_COPYGLOBALDATA)
+// through to `window`. Answers the messages the system now lets through. (OLE
+// drops, such as onto the tree, cannot be let through this way.)
+std::vector<UINT> AllowFileDropsFromTheShell(HWND window);
+
 // A window registered as an OLE drop target, revoked when this goes. OLE keeps
 // its own reference to the target until then.
 class DropTargetRegistration {

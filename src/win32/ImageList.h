@@ -1,8 +1,9 @@
 #pragma once
-// An owned image list of 16x16 pictures, as the tree and the buttons use them.
+// An owned 32-bit image list of 16x16 pictures, as the tree and the buttons use them.
 #include <windows.h>
 #include <commctrl.h>
 
+#include "core/picture/AlphaBitmap.h"
 #include "core/picture/Bitmap.h"
 #include "win32/Handles.h"
 
@@ -20,19 +21,16 @@ public:
     ImageList(int width, int height);
     HIMAGELIST Get() const { return list_.Get(); }
     int Count() const;
-    // Appends without a mask; answers the new image's index.
-    int Add(const Bitmap& picture);
+    // Appends a picture with alpha (a 32-bit image with straight alpha, as the
+    // list keeps it, and a mask of its clear pixels); answers the new image's index.
+    int Add(const AlphaBitmap& picture);
     // Appends with every `transparent` pixel masked out.
     int AddMasked(const Bitmap& picture, Pixel transparent);
-    bool Replace(int index, const Bitmap& picture);
-    // The picture at `index`, or none when there is no such image.
+    bool Replace(int index, const AlphaBitmap& picture);
     bool Contains(int index) const { return index >= 0 && index < Count(); }
-    Bitmap Picture(int index) const;
 
 private:
     ImageListHandle list_;
-    int width_;
-    int height_;
 };
 
 }  // namespace tarnlink::win32

@@ -140,8 +140,16 @@ std::optional<Recording> WaitForRecording(const std::u16string& path, std::chron
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(10ms);
     }
-    win32::FileHandle file(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    // The recorder moves its finished file into place; for a moment after the
+    // name appears, Wine's move may still hold it open.
+    win32::FileHandle file;
+    for (;;) {
+        file.Reset(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file || ::GetLastError() != ERROR_SHARING_VIOLATION) break;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(10ms);
+    }
     if (!file) Fail("cannot open", path);
     LARGE_INTEGER size{};
     ::GetFileSizeEx(file.Get(), &size);

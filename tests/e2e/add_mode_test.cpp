@@ -57,12 +57,12 @@ protected:
     void SaveState(const std::string& shape) {
         Tree tree;
         testing::Build(tree, shape);
-        std::vector<Bitmap> pictures;
+        std::vector<PictureSet> pictures;
         for (Node* node = tree.GetFirst(); node != nullptr; node = tree.GetNext(node)) {
             if (tree.Level(*node) != 1) continue;
             node->Data().Path = SandboxPath() + node->Data().Name + u".exe";
             node->Data().IconIndex = static_cast<std::int32_t>(pictures.size()) + 1;
-            pictures.push_back(Bitmap(16, 16));
+            pictures.push_back(PictureSet(AlphaBitmap::Opaque(Bitmap(16, 16))));
         }
         WriteFileBytes(SandboxPath() + u"settings.dat", SaveEntryList(tree));
         ::CreateDirectoryW(win32::Wide(Icons()), nullptr);

@@ -13,8 +13,8 @@ public:
 };
 
 // The image list `Icons` and the pending picture (the glyph of the picture
-// button that ChangeNodeClick applies). Every picture made here is the 16x16
-// picture of a file's associated icon, scaled with ScaleBitmap.
+// button that ChangeNodeClick applies). Every picture made here is the picture
+// set of a file's associated icon: 16x16 and the larger sizes (PictureSet).
 class IEntryPictures {
 public:
     virtual ~IEntryPictures() = default;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/binary/ByteIo.h"
-#include "core/picture/ScaleBitmap.h"
 
 namespace tarnlink {
 namespace {
@@ -23,13 +22,10 @@ struct DirEntry {
     std::uint32_t offset;
 };
 
-std::uint8_t OverWhite(std::uint8_t colour, std::uint8_t alpha) {
-    return static_cast<std::uint8_t>((colour * alpha + 255 * (255 - alpha) + 127) / 255);
-}
-
 // One image of the file: a BITMAPINFOHEADER (or a larger version of it),
-// palette, colour rows, then the AND mask, all bottom-up.
-std::optional<Bitmap> DecodeImage(std::span<const std::uint8_t> image) {
+// palette, colour rows, then the AND mask, all bottom-up. Images without an
+// alpha channel take their transparency from the mask.
+std::optional<AlphaBitmap> DecodeImage(std::span<const std::uint8_t> image) {
     static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
     if (image.size() >= 4 && std::equal(std::begin(kPngSignature), std::end(kPngSignature), image.begin())) {
         return std::nullopt;
@@ -80,7 +76,7 @@ std::optional<Bitmap> DecodeImage(std::span<const std::uint8_t> image) {
         }
     }
 
-    Bitmap picture(width, height);
+    AlphaBitmap picture(width, height);
     for (std::size_t row = 0; row < h; ++row) {
         const std::size_t colourRow = colourAt + row * colourStride;
         const std::size_t maskRow = maskAt + row * maskStride;
@@ -104,61 +100,96 @@ std::optional<Bitmap> DecodeImage(std::span<const std::uint8_t> image) {
                 if (usesAlpha) alpha = image[at + 3];
             }
             if (!usesAlpha && hasMask && (image[maskRow + x / 8] & (0x80u >> (x % 8))) != 0) alpha = 0;
-            picture.Set(static_cast<int>(x), y,
-                        MakePixel(OverWhite(red, alpha), OverWhite(green, alpha), OverWhite(blue, alpha)));
+            picture.Set(static_cast<int>(x), y, Premultiply(alpha, red, green, blue));
         }
     }
     return picture;
 }
 
-}  // namespace
 
-std::vector<std::uint8_t> EncodeIcon(const Bitmap& source) {
-    const Bitmap picture = source.Width() == kIconSize && source.Height() == kIconSize
-                               ? source
-                               : ScaleBitmap(source, kIconSize, kIconSize);
-    const std::uint32_t colourBytes = kIconSize * kIconSize * 4;
-    const std::uint32_t maskBytes = static_cast<std::uint32_t>(RowStride(kIconSize, 1) * kIconSize);
-    const std::uint32_t imageBytes = kInfoHeaderSize + colourBytes + maskBytes;
-
-    ByteWriter out;
-    out.WriteU16(0);  // reserved
-    out.WriteU16(1);  // an icon, not a cursor
-    out.WriteU16(1);  // one image
-    out.WriteU8(kIconSize);
-    out.WriteU8(kIconSize);
-    out.WriteU8(0);   // no palette
-    out.WriteU8(0);   // reserved
-    out.WriteU16(1);  // planes
-    out.WriteU16(32);
-    out.WriteU32(imageBytes);
-    out.WriteU32(kIconDirSize + kIconDirEntrySize);
-
+void WriteImage(ByteWriter& out, const AlphaBitmap& image) {
+    const int size = image.Width();
+    const std::uint32_t maskStride = static_cast<std::uint32_t>(RowStride(static_cast<std::size_t>(size), 1));
     out.WriteU32(kInfoHeaderSize);
-    out.WriteI32(kIconSize);
-    out.WriteI32(kIconSize * 2);  // colour rows and mask rows
+    out.WriteI32(size);
+    out.WriteI32(size * 2);  // colour rows and mask rows
     out.WriteU16(1);
     out.WriteU16(32);
     out.WriteU32(0);  // uncompressed
-    out.WriteU32(colourBytes + maskBytes);
+    out.WriteU32(ImageBytes(size) - kInfoHeaderSize);
     out.WriteU32(0);
     out.WriteU32(0);
     out.WriteU32(0);
     out.WriteU32(0);
-    for (int y = kIconSize - 1; y >= 0; --y) {
-        for (int x = 0; x < kIconSize; ++x) {
-            const Pixel p = picture.At(x, y);
+    for (int y = size - 1; y >= 0; --y) {
+        for (int x = 0; x < size; ++x) {
+            const Pixel p = Straight(image.At(x, y));
             out.WriteU8(Blue(p));
             out.WriteU8(Green(p));
             out.WriteU8(Red(p));
-            out.WriteU8(0xFF);  // opaque: the pictures have no transparent parts
+            out.WriteU8(Alpha(p));
         }
     }
-    for (std::uint32_t i = 0; i < maskBytes; ++i) out.WriteU8(0);
+    // The AND mask for readers without alpha: set where the picture is clear
+    // (whose colour is black, so such readers draw those pixels unchanged).
+    for (int y = size - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(maskStride, 0);
+        for (int x = 0; x < size; ++x) {
+            if (Alpha(image.At(x, y)) == 0) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+        }
+        out.WriteBytes(row);
+    }
+}
+
+std::vector<DirEntry> Ranked(std::vector<DirEntry> entries) {
+    // The 16x16 image first, else the largest; deeper colours first. The next
+    // candidate is tried when one cannot be read.
+    std::stable_sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+        const bool aExact = a.width == kIconSize && a.height == kIconSize;
+        const bool bExact = b.width == kIconSize && b.height == kIconSize;
+        if (aExact != bExact) return aExact;
+        if (a.width * a.height != b.width * b.height) return a.width * a.height > b.width * b.height;
+        return a.bitCount > b.bitCount;
+    });
+    return entries;
+}
+
+std::optional<AlphaBitmap> DecodeEntry(std::span<const std::uint8_t> bytes, const DirEntry& e) {
+    if (e.offset > bytes.size() || e.size > bytes.size() - e.offset) return std::nullopt;
+    return DecodeImage(bytes.subspan(e.offset, e.size));
+}
+
+}  // namespace
+
+std::uint32_t ImageBytes(int size) {
+    const auto side = static_cast<std::size_t>(size);
+    return static_cast<std::uint32_t>(kInfoHeaderSize + side * side * 4 + RowStride(side, 1) * side);
+}
+
+std::vector<std::uint8_t> EncodeIcon(const PictureSet& pictures) {
+    const std::vector<AlphaBitmap>& images = pictures.Images();
+    const auto count = static_cast<std::uint32_t>(images.size());
+    ByteWriter out;
+    out.WriteU16(0);  // reserved
+    out.WriteU16(1);  // an icon, not a cursor
+    out.WriteU16(static_cast<std::uint16_t>(count));
+    std::uint32_t offset = kIconDirSize + kIconDirEntrySize * count;
+    for (const AlphaBitmap& image : images) {
+        out.WriteU8(static_cast<std::uint8_t>(image.Width()));
+        out.WriteU8(static_cast<std::uint8_t>(image.Height()));
+        out.WriteU8(0);   // no palette
+        out.WriteU8(0);   // reserved
+        out.WriteU16(1);  // planes
+        out.WriteU16(32);
+        out.WriteU32(ImageBytes(image.Width()));
+        out.WriteU32(offset);
+        offset += ImageBytes(image.Width());
+    }
+    for (const AlphaBitmap& image : images) WriteImage(out, image);
     return out.Take();
 }
 
-std::optional<Bitmap> DecodeIcon(std::span<const std::uint8_t> bytes) {
+std::optional<PictureSet> DecodeIcon(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes);
     std::uint16_t reserved = 0;
     std::uint16_t type = 0;
@@ -182,25 +213,28 @@ std::optional<Bitmap> DecodeIcon(std::span<const std::uint8_t> bytes) {
         e.height = height == 0 ? kMaxIconSide : height;
         entries.push_back(e);
     }
-    // The 16x16 image first, else the largest; deeper colours first. The next
-    // candidate is tried when one cannot be read.
-    std::stable_sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-        const bool aExact = a.width == kIconSize && a.height == kIconSize;
-        const bool bExact = b.width == kIconSize && b.height == kIconSize;
-        if (aExact != bExact) return aExact;
-        if (a.width * a.height != b.width * b.height) return a.width * a.height > b.width * b.height;
-        return a.bitCount > b.bitCount;
-    });
+    entries = Ranked(std::move(entries));
+
+    std::optional<PictureSet> pictures;
     for (const DirEntry& e : entries) {
-        if (e.offset > bytes.size() || e.size > bytes.size() - e.offset) continue;
-        std::optional<Bitmap> picture = DecodeImage(bytes.subspan(e.offset, e.size));
-        if (!picture) continue;
-        if (picture->Width() != kIconSize || picture->Height() != kIconSize) {
-            return ScaleBitmap(*picture, kIconSize, kIconSize);
+        if (std::optional<AlphaBitmap> small = DecodeEntry(bytes, e)) {
+            pictures.emplace(std::move(*small));  // scaled to 16x16 when it is larger
+            break;
         }
-        return picture;
     }
-    return std::nullopt;
+    if (!pictures) return std::nullopt;
+    // The larger sizes the file holds as they are; a file without them (as
+    // every icon file written before they existed) gives the 16x16 image alone.
+    for (const DirEntry& e : entries) {
+        const bool wanted = e.width != kIconSize && e.width == e.height &&
+                            std::find(kPictureSizes.begin(), kPictureSizes.end(), e.width) != kPictureSizes.end();
+        if (!wanted || pictures->Find(e.width)) continue;
+        if (std::optional<AlphaBitmap> image = DecodeEntry(bytes, e);
+            image && image->Width() == e.width && image->Height() == e.height) {
+            pictures->AddLarger(std::move(*image));
+        }
+    }
+    return pictures;
 }
 
 }  // namespace tarnlink

@@ -55,7 +55,7 @@ std::u16string DrawIconName(LinearCongruentialRandom& random) {
     return RandomName(kIconNameLength, kIconNameAlphabet, random);
 }
 
-IconStoreSavePlan PlanIconStoreSave(std::span<const Bitmap> entryPictures, std::span<const std::uint8_t> oldIndexFile,
+IconStoreSavePlan PlanIconStoreSave(std::span<const PictureSet> entryPictures, std::span<const std::uint8_t> oldIndexFile,
                                     std::span<const std::u16string> existingIconFiles,
                                     const std::function<std::u16string()>& drawName) {
     // Names the old index needs until the new index replaces it, and names
@@ -89,11 +89,11 @@ IconStoreSavePlan PlanIconStoreSave(std::span<const Bitmap> entryPictures, std::
     return plan;
 }
 
-std::vector<std::optional<Bitmap>> LoadIconPictures(std::span<const std::uint8_t> indexFile,
+std::vector<std::optional<PictureSet>> LoadIconPictures(std::span<const std::uint8_t> indexFile,
                                                     const IconFileReader& readIconFile) {
-    std::vector<std::optional<Bitmap>> pictures;
+    std::vector<std::optional<PictureSet>> pictures;
     for (const auto& name : DecodeIconIndex(indexFile)) {
-        std::optional<Bitmap> picture;
+        std::optional<PictureSet> picture;
         if (name) {
             if (const auto bytes = readIconFile(*name + std::u16string(kIconFileExtension))) picture = DecodeIcon(*bytes);
         }

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/iconstore/Random.h"
-#include "core/picture/Bitmap.h"
+#include "core/picture/PictureSet.h"
 
 namespace tarnlink {
 
@@ -66,7 +66,7 @@ std::u16string DrawIconName(LinearCongruentialRandom& random);
 // `drawName` gives the next random name (the window passes DrawIconName with
 // ProgramRandom()). A name drawn already in this save, or named by the old
 // index, is drawn again, so no write touches a file the old index still needs.
-IconStoreSavePlan PlanIconStoreSave(std::span<const Bitmap> entryPictures, std::span<const std::uint8_t> oldIndexFile,
+IconStoreSavePlan PlanIconStoreSave(std::span<const PictureSet> entryPictures, std::span<const std::uint8_t> oldIndexFile,
                                     std::span<const std::u16string> existingIconFiles,
                                     const std::function<std::u16string()>& drawName);
 
@@ -75,7 +75,7 @@ IconStoreSavePlan PlanIconStoreSave(std::span<const Bitmap> entryPictures, std::
 // cannot be read or is not an icon). `readIconFile` gets a file name inside the
 // icons folder (name + ".ico") and answers its bytes, or none.
 using IconFileReader = std::function<std::optional<std::vector<std::uint8_t>>(std::u16string_view fileName)>;
-std::vector<std::optional<Bitmap>> LoadIconPictures(std::span<const std::uint8_t> indexFile,
+std::vector<std::optional<PictureSet>> LoadIconPictures(std::span<const std::uint8_t> indexFile,
                                                     const IconFileReader& readIconFile);
 
 }  // namespace tarnlink

@@ -24,10 +24,11 @@ std::pair<int, int> ClampedRange(float start, float end, int size) {
     return from <= to ? std::pair{from, to} : std::pair{to, to};
 }
 
-}  // namespace
-
-Bitmap ScaleBitmap(const Bitmap& source, int width, int height) {
-    Bitmap target(width, height);
+// The box averaging of both bitmap kinds: every channel of the 32-bit pixel
+// (with alpha, premultiplied red, green and blue and alpha) on its own.
+template <class Picture>
+Picture ScaleBoxes(const Picture& source, int width, int height, Pixel empty) {
+    Picture target(width, height, empty);
     const int ws = source.Width();
     const int hs = source.Height();
     if (ws == 0 || hs == 0 || target.Pixels().empty()) return target;
@@ -45,23 +46,21 @@ Bitmap ScaleBitmap(const Bitmap& source, int width, int height) {
             float x1 = x0 + sx;
             if (!(x1 < static_cast<float>(ws))) x1 = static_cast<float>(ws - 1);
             const auto [left, right] = ClampedRange(x0, x1, ws);
-            std::uint64_t red = 0;
-            std::uint64_t green = 0;
-            std::uint64_t blue = 0;
+            std::uint64_t sums[4] = {};
             std::uint64_t count = 0;
             for (int y = top; y <= bottom; ++y) {
                 for (int x = left; x <= right; ++x) {
                     const Pixel p = source.At(x, y);
-                    red += Red(p);
-                    green += Green(p);
-                    blue += Blue(p);
+                    for (int c = 0; c < 4; ++c) sums[c] += (p >> (8 * c)) & 0xFFu;
                     ++count;
                 }
             }
-            const auto average = [count](std::uint64_t sum) {
-                return static_cast<std::uint8_t>(RoundHalfUp(static_cast<double>(sum) / static_cast<double>(count)));
-            };
-            target.Set(j, i, MakePixel(average(red), average(green), average(blue)));
+            Pixel average = 0;
+            for (int c = 0; c < 4; ++c) {
+                const auto value = RoundHalfUp(static_cast<double>(sums[c]) / static_cast<double>(count));
+                average |= static_cast<Pixel>(value) << (8 * c);
+            }
+            target.Set(j, i, average);
             x0 = x1;
         }
         y0 = y1;
@@ -69,8 +68,21 @@ Bitmap ScaleBitmap(const Bitmap& source, int width, int height) {
     return target;
 }
 
-Bitmap ScaleNearest(const Bitmap& source, int width, int height) {
-    Bitmap target(width, height);
+}  // namespace
+
+Bitmap ScaleBitmap(const Bitmap& source, int width, int height) {
+    return ScaleBoxes(source, width, height, kWhite);
+}
+
+AlphaBitmap ScaleBitmap(const AlphaBitmap& source, int width, int height) {
+    return ScaleBoxes(source, width, height, kClear);
+}
+
+namespace {
+
+template <class Picture>
+Picture Nearest(const Picture& source, int width, int height) {
+    Picture target(width, height);
     if (source.Width() <= 0 || source.Height() <= 0) return target;
     for (int y = 0; y < target.Height(); ++y) {
         for (int x = 0; x < target.Width(); ++x) {
@@ -79,5 +91,11 @@ Bitmap ScaleNearest(const Bitmap& source, int width, int height) {
     }
     return target;
 }
+
+}  // namespace
+
+Bitmap ScaleNearest(const Bitmap& source, int width, int height) { return Nearest(source, width, height); }
+
+AlphaBitmap ScaleNearest(const AlphaBitmap& source, int width, int height) { return Nearest(source, width, height); }
 
 }  // namespace tarnlink

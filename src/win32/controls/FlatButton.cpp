@@ -19,22 +19,23 @@ constexpr wchar_t kClassName[] = L"TarnlinkFlatButton";
 struct State {
     std::optional<Bitmap> glyph;
     std::optional<Pixel> transparent;
+    std::optional<PictureSet> picture;
     int dpi = 96;
+    HFONT font = nullptr;  // as given by WM_SETFONT; none: the default GUI font
     bool hot = false;
     bool pressed = false;
 };
 
 State* StateOf(HWND window) { return reinterpret_cast<State*>(::GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
-void Paint(HWND window, const State& state) {
-    const PaintScope paint(window);
+void Paint(HWND window, const State& state, HDC target) {
     RECT client{};
     ::GetClientRect(window, &client);
     const int width = client.right;
     const int height = client.bottom;
     // Draw off-screen first so hovering never flickers.
-    const MemoryDc dc(::CreateCompatibleDC(paint.Dc()));
-    const BitmapHandle canvas(::CreateCompatibleBitmap(paint.Dc(), width, height));
+    const MemoryDc dc(::CreateCompatibleDC(target));
+    const BitmapHandle canvas(::CreateCompatibleBitmap(target, width, height));
     const SelectScope selectCanvas(dc.Get(), canvas.Get());
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     ::FillRect(dc.Get(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
@@ -46,13 +47,16 @@ void Paint(HWND window, const State& state) {
     const SelectScope selectFont(dc.Get(), WindowFont(window));
     SIZE textSize{};
     if (!text.empty()) ::GetTextExtentPoint32W(dc.Get(), Wide(text), textLength, &textSize);
-    const int gap = text.empty() || !state.glyph ? 0 : ScaleToDpi(4, state.dpi);
-    const int contentWidth = (state.glyph ? size : 0) + gap + textSize.cx;
+    const bool hasGlyph = state.glyph || state.picture;
+    const int gap = text.empty() || !hasGlyph ? 0 : ScaleToDpi(4, state.dpi);
+    const int contentWidth = (hasGlyph ? size : 0) + gap + textSize.cx;
     int x = (width - contentWidth) / 2 + shift;
     if (state.glyph) {
         DrawPicture(dc.Get(), x, (height - size) / 2 + shift, size, *state.glyph, state.transparent, face);
-        x += size + gap;
+    } else if (state.picture) {
+        BlendPicture(dc.Get(), x, (height - size) / 2 + shift, state.picture->At(size));
     }
+    if (hasGlyph) x += size + gap;
     if (!text.empty()) {
         ::SetBkMode(dc.Get(), TRANSPARENT);
         ::SetTextColor(dc.Get(), ::GetSysColor(::IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
@@ -63,7 +67,7 @@ void Paint(HWND window, const State& state) {
         RECT edge = client;
         ::DrawEdge(dc.Get(), &edge, state.pressed && state.hot ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     }
-    ::BitBlt(paint.Dc(), 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
+    ::BitBlt(target, 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace
@@ -100,6 +104,7 @@ void FlatButton::SetGlyph(HWND button, std::optional<Bitmap> glyph, std::optiona
     if (State* state = StateOf(button)) {
         state->glyph = std::move(glyph);
         state->transparent = transparent;
+        state->picture.reset();
         ::InvalidateRect(button, nullptr, FALSE);
     }
 }
@@ -108,6 +113,20 @@ const std::optional<Bitmap>& FlatButton::Glyph(HWND button) {
     static const std::optional<Bitmap> kNone;
     const State* state = StateOf(button);
     return state ? state->glyph : kNone;
+}
+
+void FlatButton::SetPicture(HWND button, std::optional<PictureSet> picture) {
+    if (State* state = StateOf(button)) {
+        state->glyph.reset();
+        state->picture = std::move(picture);
+        ::InvalidateRect(button, nullptr, FALSE);
+    }
+}
+
+const std::optional<PictureSet>& FlatButton::Picture(HWND button) {
+    static const std::optional<PictureSet> kNone;
+    const State* state = StateOf(button);
+    return state ? state->picture : kNone;
 }
 
 void FlatButton::SetDpi(HWND button, int dpi) {
@@ -120,9 +139,22 @@ void FlatButton::SetDpi(HWND button, int dpi) {
 LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     State* state = ControlState<State>(window, message);
     switch (message) {
-        case WM_PAINT:
-            if (state) Paint(window, *state);
+        case WM_PAINT: {
+            const PaintScope paint(window);
+            if (state) Paint(window, *state, paint.Dc());
             return 0;
+        }
+        case WM_PRINTCLIENT:
+            if (state) Paint(window, *state, reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_SETFONT:
+            if (state) {
+                state->font = reinterpret_cast<HFONT>(wParam);
+                if (LOWORD(lParam)) ::InvalidateRect(window, nullptr, FALSE);
+            }
+            return 0;
+        case WM_GETFONT:
+            return state ? reinterpret_cast<LRESULT>(state->font) : 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_SETTEXT:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/picture/Bitmap.h"
+#include "core/picture/PictureSet.h"
 
 namespace tarnlink::win32 {
 
@@ -18,6 +19,10 @@ public:
     // `transparent`: the glyph's colour that shows the button's face.
     static void SetGlyph(HWND button, std::optional<Bitmap> glyph, std::optional<Pixel> transparent);
     static const std::optional<Bitmap>& Glyph(HWND button);
+    // An entry picture as the glyph instead, drawn with its transparency at
+    // the size the DPI asks for (from its larger images above 96 dpi).
+    static void SetPicture(HWND button, std::optional<PictureSet> picture);
+    static const std::optional<PictureSet>& Picture(HWND button);
     // Scales the glyph for the window's DPI.
     static void SetDpi(HWND button, int dpi);
 

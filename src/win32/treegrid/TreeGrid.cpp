@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/layout/Anchors.h"
+#include "win32/Dpi.h"
 #include "win32/WideText.h"
 #include "win32/treegrid/TreeGridImpl.h"
 
@@ -113,7 +114,7 @@ RECT TreeGrid::Impl::ClientRect() const {
 
 int TreeGrid::Impl::RowsRight() const {
     int right = ClientRect().right;
-    if (scrollBar && ::IsWindowVisible(scrollBar)) right -= ::GetSystemMetrics(SM_CXVSCROLL);
+    if (scrollBar && ::IsWindowVisible(scrollBar)) right -= SystemMetricForDpi(SM_CXVSCROLL, dpi);
     return right;
 }
 
@@ -141,7 +142,7 @@ void TreeGrid::Impl::Layout() {
     const int rowCount = static_cast<int>(Rows().size());
     const int page = PageRows();
     const bool needScroll = rowCount > page;
-    const int barWidth = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int barWidth = SystemMetricForDpi(SM_CXVSCROLL, dpi);
     ::MoveWindow(scrollBar, client.right - barWidth, m.rowsTop, barWidth, std::max(0, int(client.bottom) - m.rowsTop),
                  TRUE);
     ::ShowWindow(scrollBar, needScroll ? SW_SHOWNA : SW_HIDE);
@@ -248,6 +249,12 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ::EndPaint(hwnd, &ps);
             return 0;
         }
+        case WM_PRINTCLIENT: {
+            // The whole client area into the given context (PrintWindow, tests).
+            const RECT client = ClientRect();
+            Paint(reinterpret_cast<HDC>(wParam), client);
+            return 0;
+        }
         case WM_NOTIFY:
             return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
         case kRelayoutMessage:
@@ -276,7 +283,7 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEWHEEL: {
             UINT lines = 3;
             ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-            ScrollTo(topRow - GET_WHEEL_DELTA_WPARAM(wParam) * static_cast<int>(lines) / WHEEL_DELTA);
+            ScrollTo(topRow + wheel.Take(GET_WHEEL_DELTA_WPARAM(wParam), lines, PageRows()));
             return 0;
         }
         case WM_SETFOCUS:
@@ -346,6 +353,11 @@ HWND TreeGrid::Header() const { return impl_->header; }
 
 void TreeGrid::SetImages(HIMAGELIST images) {
     impl_->images = images;
+    impl_->Invalidate();
+}
+
+void TreeGrid::SetPictures(const PictureList* pictures) {
+    impl_->pictures = pictures;
     impl_->Invalidate();
 }
 

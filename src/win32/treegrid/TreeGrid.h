@@ -24,6 +24,8 @@
 
 namespace tarnlink::win32 {
 
+class PictureList;
+
 // What the control asks of its owner: the window's tree callbacks.
 class ITreeGridHost {
 public:
@@ -64,8 +66,11 @@ public:
     HWND Handle() const;
     HWND Header() const;
 
-    // The pictures (16x16, drawn scaled to the DPI). Not owned.
+    // The pictures (16x16). Not owned.
     void SetImages(HIMAGELIST images);
+    // The same pictures at larger sizes, drawn above 96 dpi instead of the
+    // 16x16 images stretched. Not owned.
+    void SetPictures(const PictureList* pictures);
     void SetFont(HFONT font);
     void SetDpi(int dpi);
     // Re-reads the model after any change to it (structure, texts, selection).

@@ -68,7 +68,9 @@ void TreeGrid::Impl::EndEdit(bool commit) {
 void TreeGrid::Impl::StartEditTimer(Node& node, int column) {
     editTimerNode = &node;
     editTimerColumn = column;
-    editTimer.emplace(window.Get(), kEditTimerId, kEditDelayMs);
+    // Not before a double-click could still come: the double-click toggles the
+    // node and cancels the rename (OnDoubleClick).
+    editTimer.emplace(window.Get(), kEditTimerId, ::GetDoubleClickTime());
 }
 
 void TreeGrid::Impl::OnEditTimer() {

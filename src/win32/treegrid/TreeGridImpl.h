@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/treeview/TreeLayout.h"
+#include "core/treeview/WheelScroll.h"
 #include "win32/ComPtr.h"
 #include "win32/DroppedFiles.h"
 #include "win32/Handles.h"
@@ -18,7 +19,6 @@
 namespace tarnlink::win32 {
 
 inline constexpr UINT_PTR kEditTimerId = 1;
-inline constexpr UINT kEditDelayMs = 40;
 // Posted after a header drag: the header applies the new order only after
 // its HDN_ENDDRAG notification has returned.
 inline constexpr UINT kRelayoutMessage = WM_APP + 1;
@@ -38,9 +38,11 @@ struct TreeGrid::Impl {
     HWND header = nullptr;
     HWND scrollBar = nullptr;
     HIMAGELIST images = nullptr;
+    const PictureList* pictures = nullptr;
     HFONT font = nullptr;
     int dpi = 96;
     int topRow = 0;
+    WheelRows wheel;
     bool destroying = false;
 
     // A left-button press on the rows, until the button goes up or a drag begins.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "win32/Dpi.h"
 #include "win32/treegrid/TreeGridImpl.h"
 
 namespace tarnlink::win32 {
@@ -110,8 +111,9 @@ void TreeGrid::Impl::OnMouseMove(int x, int y, WPARAM keys) {
         return;
     }
     if (!press || !press->node || (keys & MK_LBUTTON) == 0) return;
-    if (std::abs(x - press->at.x) <= ::GetSystemMetrics(SM_CXDRAG) &&
-        std::abs(y - press->at.y) <= ::GetSystemMetrics(SM_CYDRAG)) {
+    // The drag threshold for the window's DPI, not the system's.
+    if (std::abs(x - press->at.x) <= SystemMetricForDpi(SM_CXDRAG, dpi) &&
+        std::abs(y - press->at.y) <= SystemMetricForDpi(SM_CYDRAG, dpi)) {
         return;
     }
     // The selection travels as it is; the pressed node stays focused.

@@ -5,6 +5,7 @@
 
 #include "core/layout/Anchors.h"
 #include "win32/Gdi.h"
+#include "win32/PictureList.h"
 #include "win32/WideText.h"
 #include "win32/treegrid/TreeGridImpl.h"
 
@@ -91,15 +92,21 @@ struct TreeGrid::Impl::RowPainter {
         ::DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (node.IsChecked() ? DFCS_CHECKED : 0));
     }
 
-    // The 16x16 picture, stretched to the DPI.
+    // The 16x16 picture at 96 dpi; above, the picture's own image of the
+    // DPI's size, or its nearest larger one scaled down.
     void Picture(const Node& node, const TreeCellLayout& cell, int top) const {
         const int index = grid.ImageOf(node);
         const int size = ScaleToDpi(16, grid.dpi);
         if (index < 0 || cell.imageRight - cell.imageLeft < size) return;
+        const int left = cell.imageLeft + (cell.imageRight - cell.imageLeft - size) / 2;
+        const int pictureTop = top + (metrics.rowHeight - size) / 2;
+        if (grid.pictures && size != 16) {
+            grid.pictures->Draw(dc, index, left, pictureTop, size);
+            return;
+        }
         IconHandle icon(ImageList_GetIcon(grid.images, index, ILD_TRANSPARENT));
         if (!icon) return;
-        ::DrawIconEx(dc, cell.imageLeft + (cell.imageRight - cell.imageLeft - size) / 2,
-                     top + (metrics.rowHeight - size) / 2, icon.Get(), size, size, 0, nullptr, DI_NORMAL);
+        ::DrawIconEx(dc, left, pictureTop, icon.Get(), size, size, 0, nullptr, DI_NORMAL);
     }
 
     void Text(const Node& node, int column, int left, int right, int top) const {

@@ -94,7 +94,9 @@ TEST(IconStoreSave, NoEntryPicturesGiveAFourByteIndexAndTwoEmptyNames) {
 }
 
 TEST(IconStoreSave, WritesEachPictureUnderAFreshNameThenTheIndexThenDeletesTheRest) {
-    const std::vector<Bitmap> pictures = {Bitmap(16, 16, 0x112233), Bitmap(16, 16, 0x445566), Bitmap(16, 16, 0x778899)};
+    const std::vector<PictureSet> pictures = {PictureSet(AlphaBitmap(16, 16, 0xFF112233)),
+                                              PictureSet(AlphaBitmap(16, 16, 0xFF445566)),
+                                              PictureSet::FromIcon(AlphaBitmap(32, 32, 0x80402010))};
     const Bytes oldIndex = Cat({Bytes{2, 0, 0, 0}, NameBytes(u"0000000a"), NameBytes(u"0000000b")});
     // The old index's names and a name drawn twice are drawn again.
     const auto plan = PlanIconStoreSave(pictures, oldIndex,
@@ -114,7 +116,7 @@ TEST(IconStoreSave, WritesEachPictureUnderAFreshNameThenTheIndexThenDeletesTheRe
 }
 
 TEST(IconStoreLoad, OnePicturePerRecordWithNoneForTheFallback) {
-    const Bitmap red(16, 16, 0xFF0000);
+    const PictureSet red = PictureSet::FromIcon(AlphaBitmap(32, 32, 0xFFFF0000));
     std::map<std::u16string, Bytes> files = {{u"aaaaaaaa.ico", EncodeIcon(red)}, {u"cccccccc.ico", Bytes{1, 2, 3}}};
     std::vector<std::string> asked;
     const IconFileReader read = [&](std::u16string_view name) -> std::optional<Bytes> {

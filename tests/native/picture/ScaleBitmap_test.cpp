@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -147,6 +148,63 @@ TEST(ScaleBitmap, ASourceWithoutPixelsGivesWhite) {
     EXPECT_EQ(ScaleBitmap(Bitmap(32, 0), 16, 16), Bitmap(16, 16, kWhite));
     EXPECT_EQ(ScaleBitmap(Bitmap(), 16, 16), Bitmap(16, 16, kWhite));
     EXPECT_EQ(ScaleBitmap(Bitmap(4, 4, 0), 0, 16), Bitmap(0, 16));
+}
+
+// An icon as the picture pipeline draws it: a fully transparent 8x8 corner, a
+// half-transparent red edge down columns 15 and 16, and an opaque gradient
+// (red = 8 x, green = 8 y) everywhere else.
+AlphaBitmap IconWithEdges() {
+    AlphaBitmap icon(32, 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            if (x < 8 && y < 8) continue;
+            icon.Set(x, y, x == 15 || x == 16 ? Premultiply(128, 255, 0, 0)
+                                              : MakeArgb(255, static_cast<std::uint8_t>(8 * x),
+                                                         static_cast<std::uint8_t>(8 * y), 200));
+        }
+    }
+    return icon;
+}
+
+TEST(ScaleBitmapWithAlpha, AveragesPremultipliedColourAndAlphaOverTheSameBoxes) {
+    const AlphaBitmap result = ScaleBitmap(IconWithEdges(), 16, 16);
+    // Columns and rows 0..2: all clear.
+    EXPECT_EQ(result.At(0, 0), kClear);
+    // Columns 6..8, rows 0..2: 2 clear columns, then column 8 opaque.
+    EXPECT_EQ(result.At(3, 0), MakeArgb(85, 21, 3, 67));
+    // Columns 16..18, rows 16..18: the half red column (128, 0, 0, alpha 128)
+    // and two opaque gradient columns: alpha 1914 / 9, red 1224 / 9, green
+    // 816 / 9, blue 1200 / 9.
+    EXPECT_EQ(result.At(8, 8), MakeArgb(213, 136, 91, 133));
+    // Columns and rows 24..26: opaque.
+    EXPECT_EQ(result.At(12, 12), MakeArgb(255, 200, 200, 200));
+}
+
+TEST(ScaleBitmapWithAlpha, OverWhiteEqualsTheScaledPictureOverWhiteWithinOneStep) {
+    const AlphaBitmap icon = IconWithEdges();
+    const Bitmap before = ScaleBitmap(OverBackground(icon, kWhite), 16, 16);
+    const Bitmap after = OverBackground(ScaleBitmap(icon, 16, 16), kWhite);
+    int differing = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const Pixel a = before.At(x, y);
+            const Pixel b = after.At(x, y);
+            EXPECT_LE(std::abs(Red(a) - Red(b)), 1) << x << "," << y;
+            EXPECT_LE(std::abs(Green(a) - Green(b)), 1) << x << "," << y;
+            EXPECT_LE(std::abs(Blue(a) - Blue(b)), 1) << x << "," << y;
+            if (a != b) ++differing;
+        }
+    }
+    // The corner and the opaque area are equal to the step; only the boxes
+    // that mix alpha may round differently.
+    EXPECT_EQ(before.At(0, 0), kWhite);
+    EXPECT_EQ(after.At(0, 0), kWhite);
+    EXPECT_EQ(before.At(12, 12), after.At(12, 12));
+    EXPECT_LT(differing, 16 * 16);
+}
+
+TEST(ScaleBitmapWithAlpha, ASourceWithoutPixelsGivesAClearPicture) {
+    EXPECT_EQ(ScaleBitmap(AlphaBitmap(0, 32), 16, 16), AlphaBitmap(16, 16, kClear));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/entries/TreeHelpers.h"
 #include "support/FakeDebugViewer.h"
 #include "win32/ComPtr.h"
+#include "win32/DroppedFiles.h"
 #include "win32/Pictures.h"
 
 namespace tarnlink {
@@ -154,7 +155,7 @@ struct DropTest : FormFixture {
             EXPECT_EQ(data.Path, e.path) << ToUtf8(e.path);
             EXPECT_EQ(data.Params, e.params) << ToUtf8(e.path);
             ASSERT_TRUE(form.Icons().Contains(data.IconIndex)) << ToUtf8(e.path);
-            EXPECT_EQ(form.Icons().Picture(data.IconIndex), win32::EntryPicture(e.pictureSource)) << ToUtf8(e.path);
+            EXPECT_EQ(form.Icons().Picture(data.IconIndex), win32::EntryPictures(e.pictureSource)) << ToUtf8(e.path);
             entry = entry->NextSibling();
         }
     }
@@ -167,7 +168,7 @@ struct DropTest : FormFixture {
 
 TEST_F(DropTest, EachDroppedItemBecomesAnEntryAndShortcutsAreReadAsTheirTargets) {
     // The shortcut's icon must be told apart from its target's.
-    ASSERT_NE(win32::EntryPicture(kRegedit), win32::EntryPicture(kNotepad));
+    ASSERT_NE(win32::EntryPictures(kRegedit), win32::EntryPictures(kNotepad));
     for (const char16_t* name : {u"one.txt", u"two.doc", u"three.ini", u"README", u"archive.tar.gz"}) {
         WriteText(At(name), "x");
     }
@@ -293,7 +294,7 @@ TEST_P(TreeDropTest, FilesDroppedOnTheTreeGoIntoTheGroupUnderThePointerAndShortc
     const Node* shortcut = testing::Find(tree(), "notepad");
     EXPECT_EQ(shortcut->Data().Path, kNotepad);
     EXPECT_EQ(shortcut->Data().Params, u"-x");
-    EXPECT_EQ(form.Icons().Picture(shortcut->Data().IconIndex), win32::EntryPicture(kRegedit));
+    EXPECT_EQ(form.Icons().Picture(shortcut->Data().IconIndex), win32::EntryPictures(kRegedit));
     EXPECT_EQ(viewer.Lines().size(), 4u);
     EXPECT_EQ(data.references, 1u);  // every reference taken was given back
 }
@@ -320,6 +321,15 @@ TEST_F(DropTest, TheTreeIsRegisteredAsDropTargetAndRefusesDataWithoutFiles) {
     ASSERT_HRESULT_SUCCEEDED(target->Drop(&text, 0, point, &effect));
     EXPECT_EQ(effect, DWORD{DROPEFFECT_NONE});
     EXPECT_EQ(testing::Render(tree()), "Group 1[]");
+}
+
+// Run as administrator, the window would refuse the shell's drop messages:
+// they are let through. (Wine has no integrity levels; it only answers.)
+TEST(ElevatedDropTest, TheShellsDropMessagesAreLetThrough) {
+    const HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                          ::GetModuleHandleW(nullptr), nullptr);
+    EXPECT_EQ(win32::AllowFileDropsFromTheShell(window), (std::vector<UINT>{WM_DROPFILES, WM_COPYDATA, 0x0049}));
+    ::DestroyWindow(window);
 }
 
 }  // namespace

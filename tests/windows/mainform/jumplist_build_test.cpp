@@ -6,10 +6,12 @@
 
 #include "../jumplist/FakeDestinationList.h"
 #include "FormFixture.h"
+#include "core/iconstore/IconFile.h"
 #include "core/iconstore/IconStore.h"
 #include "core/defaultstart/DefaultStartRecord.h"
 #include "core/entrylist/EntryListFile.h"
 #include "support/FakeDebugViewer.h"
+#include "win32/Pictures.h"
 #include "win32/Registry.h"
 
 namespace tarnlink {
@@ -93,6 +95,46 @@ TEST_F(BuildTest, ACommitTheShellAcceptsShowsNoMessageAndHandsOverEveryLink) {
                   u"link \"/openC:\\windows\\regedit.exe/par-f 'a b.txt'\")",
                   u"AppendKnownCategory(1)", u"AppendKnownCategory(2)", u"CommitList"}));
     EXPECT_FALSE(win32::FileExists(Record()));
+}
+
+TEST_F(BuildTest, EachLinksIconFileHoldsItsPictureAtEverySizeTheShellAsksFor) {
+    AddSample();
+    files = {u"C:\\windows\\system32\\winver.exe"};
+    ClickRow(*Entry(0, 0));
+    Press(idChangeIcon);  // a changed picture keeps its sizes in its file too
+    Press(idChangeNode);
+    const auto recording = testing::FakeDestinationList::Make();
+    form.SetJumpListFactory([&] {
+        return std::make_unique<win32::TvzJumpLists>(win32::ComPtr<ICustomDestinationList>::Share(recording.Get()));
+    });
+    Build(0);
+    const auto& links = form.LastBuild()->Description().Categories[0].Items;
+    ASSERT_EQ(links.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const std::u16string& file = links[i].ShellLink.IconFilename;
+        const PictureSet& picture = form.Icons().Picture(Entry(0, i)->Data().IconIndex);
+        ASSERT_EQ(picture.Images().size(), 4u);
+        EXPECT_EQ(DecodeIcon(ReadAll(file)), picture) << ToUtf8(file);
+        for (const int size : kPictureSizes) {
+            const win32::IconHandle icon(
+                static_cast<HICON>(::LoadImageW(nullptr, win32::Wide(file), IMAGE_ICON, size, size, LR_LOADFROMFILE)));
+            ASSERT_TRUE(icon) << size;
+            EXPECT_EQ(win32::IconSize(icon.Get()).cx, size);
+            // Drawn by the system, each size is the picture's own image of that size.
+            const AlphaBitmap drawn = win32::IconPicture(icon.Get(), size, size);
+            const AlphaBitmap& own = *picture.Find(size);
+            int worst = 0;
+            for (std::size_t p = 0; p < own.Pixels().size(); ++p) {
+                for (int shift = 0; shift < 32; shift += 8) {
+                    worst = std::max(worst, std::abs(static_cast<int>((drawn.Pixels()[p] >> shift) & 0xFF) -
+                                                     static_cast<int>((own.Pixels()[p] >> shift) & 0xFF)));
+                }
+            }
+            EXPECT_LE(worst, 1) << size;
+        }
+    }
+    EXPECT_EQ(form.Icons().Picture(Entry(0, 0)->Data().IconIndex),
+              win32::EntryPictures(u"C:\\windows\\system32\\winver.exe"));
 }
 
 TEST_F(BuildTest, WithoutATickTheOldRecordGoesEvenReadOnlyAndHidden) {

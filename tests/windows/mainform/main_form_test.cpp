@@ -10,6 +10,7 @@
 #include "FormFixture.h"
 #include "support/DialogWatcher.h"
 #include "win32/Dpi.h"
+#include "win32/Pictures.h"
 #include "win32/WideText.h"
 #include "win32/controls/FlatButton.h"
 #include "win32/controls/SpinEdit.h"
@@ -66,7 +67,7 @@ TEST_F(FormFixture, MovingToAHighDpiMonitorScalesEveryControl) {
     }
     EXPECT_EQ(form.Grid().ColumnWidth(0), 270);
     // Stored data does not change with the DPI: pictures stay 16x16.
-    EXPECT_EQ(form.Icons().Picture(0).Width(), 16);
+    EXPECT_EQ(form.Icons().Picture(0).Small().Width(), 16);
 }
 
 TEST_F(FormFixture, StartsWithOneGroupDisabledSaveButtonAndBlankPicture) {
@@ -75,6 +76,7 @@ TEST_F(FormFixture, StartsWithOneGroupDisabledSaveButtonAndBlankPicture) {
     EXPECT_FALSE(::IsWindowEnabled(form.Control(idChangeNode)));
     EXPECT_TRUE(::IsWindowEnabled(form.Control(idaddEntry)));
     EXPECT_FALSE(win32::FlatButton::Glyph(form.Control(idChangeIcon)).has_value());
+    EXPECT_FALSE(win32::FlatButton::Picture(form.Control(idChangeIcon)).has_value());
     EXPECT_EQ(tree().SelectedCount(), 0u);
     EXPECT_EQ(form.Icons().Count(), 1);
 }
@@ -154,7 +156,8 @@ TEST_F(FormFixture, AddingAFileFillsThePanelAndSelectsTheNewEntry) {
     EXPECT_EQ(Field(idFilePath), u"C:\\windows\\notepad.exe");
     EXPECT_TRUE(::IsWindowEnabled(form.Control(idChangeNode)));
     ASSERT_TRUE(form.PendingPicture().has_value());
-    EXPECT_EQ(form.PendingPicture()->Width(), 16);
+    EXPECT_EQ(*form.PendingPicture(), win32::EntryPictures(u"C:\\windows\\notepad.exe"));
+    EXPECT_EQ(win32::FlatButton::Picture(form.Control(idChangeIcon)), form.PendingPicture());
     EXPECT_TRUE(tree().GetFirst()->IsExpanded());
 }
 
@@ -197,7 +200,7 @@ TEST_F(FormFixture, PanelFollowsClicksOnEntriesSelectionsAndGroups) {
     EXPECT_EQ(Field(idFilePath), u"");
     EXPECT_EQ(Field(idParameter), u"-y");
     EXPECT_FALSE(::IsWindowEnabled(form.Control(idChangeNode)));
-    EXPECT_EQ(*form.PendingPicture(), Bitmap(16, 16));  // blanked white
+    EXPECT_EQ(*form.PendingPicture(), PictureSet(AlphaBitmap(16, 16)));  // blanked: clear
 
     ClickRow(*tree().GetFirst());  // the group
     EXPECT_EQ(tree().SelectedCount(), 1u);
@@ -215,6 +218,9 @@ TEST_F(FormFixture, SaveChangesWritesThePanelIntoTheSelectedEntry) {
     EXPECT_EQ(entry->Data().Name, u"Editor");
     EXPECT_EQ(entry->Data().Params, u"\"a b.txt\"");
     EXPECT_EQ(form.Icons().Picture(1), *form.PendingPicture());
+    // The new picture comes with all its sizes.
+    EXPECT_EQ(form.Icons().Picture(1), win32::EntryPictures(u"C:\\windows\\regedit.exe"));
+    EXPECT_EQ(form.Icons().Picture(1).Images().size(), 4u);
 }
 
 TEST_F(FormFixture, GroupsAreNamedByCountWhenTheNameFieldIsEmpty) {

@@ -125,7 +125,9 @@ TEST_F(StartupTest, AMissingIconFileGetsTheFallbackPicture) {
     EXPECT_EQ(next->Icons().Picture(1), form.Icons().Picture(1));
     EXPECT_NE(next->Icons().Picture(2), form.Icons().Picture(2));
     // The fallback is the built-in picture: a page with a blue question mark.
-    EXPECT_EQ(next->Icons().Picture(2).At(5, 5), MakePixel(58, 123, 213));
+    EXPECT_EQ(next->Icons().Picture(2).Small().At(5, 5), MakeArgb(255, 58, 123, 213));
+    // It has no larger images.
+    EXPECT_EQ(next->Icons().Picture(2).Images().size(), 1u);
 }
 
 TEST_F(StartupTest, ADamagedListIsKeptAsideShownAndTheWindowStillOpens) {

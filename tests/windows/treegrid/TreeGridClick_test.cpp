@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GridFixture.h"
+#include "win32/Dpi.h"
 
 namespace tarnlink::testing {
 namespace {
@@ -163,6 +164,73 @@ TEST_F(GridTest, RowsBeyondTheHeightScroll) {
     ::SendMessageW(Grid(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);  // three rows down
     EXPECT_TRUE(Empty(grid_->RowRect(N("b"))));
     EXPECT_EQ(grid_->RowRect(N("G2")).top, 17);
+}
+
+TEST_F(GridTest, TheScrollBarIsAsWideAsTheSystemMakesItForTheWindowsDpi) {
+    for (int i = 0; i < 20; ++i) AddDataNode(tree, &N("G3"), TTreeData{u"x" + std::u16string(1, u'a' + i), {}, {}, 0, 0});
+    tree.SetExpanded(N("G3"), true);
+    for (const int dpi : {96, 144}) {
+        grid_->SetDpi(dpi);
+        grid_->Refresh();
+        HWND bar = ::FindWindowExW(Grid(), nullptr, L"SCROLLBAR", nullptr);
+        ASSERT_TRUE(::IsWindowVisible(bar));
+        RECT barRect{};
+        ::GetClientRect(bar, &barRect);
+        RECT client{};
+        ::GetClientRect(Grid(), &client);
+        // Under Wine 17 pixels at 96 DPI, 26 at 144.
+        const int width = win32::SystemMetricForDpi(SM_CXVSCROLL, dpi);
+        EXPECT_EQ(barRect.right, width) << dpi;
+        EXPECT_EQ(grid_->RowRect(N("G1")).right, client.right - width) << dpi;
+    }
+}
+
+TEST_F(GridTest, SmallWheelDeltasAddUpAndAPageSettingScrollsAPage) {
+    for (int i = 0; i < 20; ++i) AddDataNode(tree, &N("G3"), TTreeData{u"x" + std::u16string(1, u'a' + i), {}, {}, 0, 0});
+    tree.SetExpanded(N("G3"), true);
+    grid_->Refresh();
+    const auto topName = [this] {
+        for (Node* n = tree.GetFirst(); n != nullptr; n = tree.GetNext(n)) {
+            if (grid_->RowRect(*n).top == 17) return NameOf(n);
+        }
+        return std::string("-");
+    };
+    const auto wheel = [this](int delta) { ::SendMessageW(Grid(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0); };
+
+    UINT saved = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &saved, 0);
+    ::SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0);
+    // A touchpad's deltas of 10: three lines per notch make one row per 40.
+    std::vector<std::string> tops;
+    for (int i = 0; i < 8; ++i) {
+        wheel(-10);
+        tops.push_back(topName());
+    }
+    EXPECT_EQ(tops, (std::vector<std::string>{"G1", "G1", "G1", "a", "a", "a", "a", "b"}));
+    wheel(-10);
+    wheel(-10);  // 60 of the next row's 120 kept
+    wheel(40);   // turning back drops them: one row up, not none
+    EXPECT_EQ(topName(), "a");
+
+    // "One screen at a time": a notch scrolls the rows one screen shows, each way.
+    ::SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0);
+    UINT lines = 0;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    if (lines == WHEEL_PAGESCROLL) {
+        wheel(WHEEL_DELTA);
+        EXPECT_EQ(topName(), "G1");
+        RECT client{};
+        ::GetClientRect(Grid(), &client);
+        const int page = (client.bottom - 17) / 18;
+        wheel(-WHEEL_DELTA);
+        const auto rows = VisibleRows(tree);
+        EXPECT_EQ(topName(), NameOf(rows[static_cast<std::size_t>(page)].node));
+        wheel(WHEEL_DELTA);
+        EXPECT_EQ(topName(), "G1");
+    } else {
+        ADD_FAILURE() << "the page setting did not take: " << lines;
+    }
+    ::SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
 }
 
 TEST_F(GridTest, SpaceTicksTheFocusedEntry) {

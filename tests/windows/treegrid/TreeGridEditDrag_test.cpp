@@ -73,17 +73,39 @@ TEST_F(GridTest, ClickOnTheSingleSelectedNodeStartsEditingAfterADelay) {
              Click(At("a"), MK_CONTROL);
          }, false},
     };
+    const auto doubleClickTime = std::chrono::milliseconds(::GetDoubleClickTime());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tree.ClearSelection();
         c.clicks();
-        Pump(c.edits ? 3000ms : 300ms, [this] { return grid_->EditControl() != nullptr; });
+        // Never before a double-click could still come (a timer never fires early).
+        Pump(doubleClickTime / 2);
+        EXPECT_EQ(grid_->EditControl(), nullptr);
+        Pump(c.edits ? 3000ms : doubleClickTime + 300ms, [this] { return grid_->EditControl() != nullptr; });
         HWND edit = grid_->EditControl();
         EXPECT_EQ(edit != nullptr, c.edits);
         if (edit == nullptr) continue;
         EXPECT_EQ(TextOf(edit), std::string(c.name).find("path") != std::string::npos ? u"" : u"a");
         ::SendMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
     }
+}
+
+TEST_F(GridTest, ADoubleClickOnTheSelectedGroupTogglesItWithoutRenaming) {
+    Click(At("G1"));
+    const POINT g1 = At("G1");
+    host.calls.clear();
+    // What a double-click on a selected row sends: a press and release, then,
+    // a tenth of a second later, the double-click and its release.
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, g1);
+    Send(WM_LBUTTONUP, 0, g1);
+    Pump(100ms);
+    EXPECT_EQ(grid_->EditControl(), nullptr);
+    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, g1);
+    Send(WM_LBUTTONUP, 0, g1);
+    Pump(std::chrono::milliseconds(::GetDoubleClickTime()) + 300ms);
+    EXPECT_FALSE(N("G1").IsExpanded());
+    EXPECT_EQ(grid_->EditControl(), nullptr);
+    EXPECT_EQ(host.calls, (Calls{"column click", "column click"}));  // nothing renamed
 }
 
 TEST_F(GridTest, TheEditFieldCoversTheClickedCell) {

@@ -1,0 +1,27 @@
+#include "win32/PictureList.h"
+
+#include <utility>
+
+#include "win32/Pictures.h"
+
+namespace tarnlink::win32 {
+
+PictureList::PictureList() = default;
+
+int PictureList::Append(PictureSet picture) {
+    images_.Add(picture.Small());
+    pictures_.push_back(std::move(picture));
+    return Count() - 1;
+}
+
+bool PictureList::Replace(int index, PictureSet picture) {
+    if (!Contains(index) || !images_.Replace(index, picture.Small())) return false;
+    pictures_[static_cast<std::size_t>(index)] = std::move(picture);
+    return true;
+}
+
+void PictureList::Draw(HDC dc, int index, int x, int y, int size) const {
+    if (Contains(index)) BlendPicture(dc, x, y, Picture(index).At(size));
+}
+
+}  // namespace tarnlink::win32
