@@ -3,11 +3,11 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <vector>
-
 #include "core/launch/LaunchMessages.h"
+#include "core/launch/LaunchResult.h"
 #include "win32/Application.h"
 #include "win32/ComApartment.h"
+#include "win32/Environment.h"
 #include "win32/WideText.h"
 
 namespace tarnlink {
@@ -16,28 +16,30 @@ void LaunchTarget(const std::u16string& fileName, const std::u16string& params, 
     // The shell may hand the target to an extension that uses COM, so the
     // thread joins an apartment first, as ShellExecute's documentation asks.
     const win32::ComApartment apartment;
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    // The process ends right after this call: NOASYNC makes the shell finish
+    // the launch (a DDE conversation, an asynchronous handler) before it
+    // returns. FLAG_NO_UI keeps ShellExecute's own behaviour, which shows no
+    // error box of the shell's: the German message below is the only report.
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.hwnd = win32::ApplicationWindow();
+    info.lpVerb = nullptr;  // the target's default verb
     // Empty texts travel as empty strings, never as null pointers.
-    const HINSTANCE result = ::ShellExecuteW(win32::ApplicationWindow(), nullptr, win32::Wide(fileName),
-                                             win32::Wide(params), win32::Wide(folder), SW_SHOWNORMAL);
-    const auto code = static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(result));
-    if (code > 32) return;
-    win32::ShowMessage(LaunchErrorMessage(code));
+    info.lpFile = win32::Wide(fileName);
+    info.lpParameters = win32::Wide(params);
+    info.lpDirectory = win32::Wide(folder);
+    info.nShow = SW_SHOWNORMAL;
+    // Not a code (above 32) until the shell stores one on failure, so a failure
+    // that stores none is not read as code 0.
+    info.hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
+    const bool succeeded = ::ShellExecuteExW(&info) != FALSE;
+    const DWORD lastError = succeeded ? 0 : ::GetLastError();
+    const auto code = LaunchFailureCode(succeeded, reinterpret_cast<INT_PTR>(info.hInstApp), lastError);
+    if (!code) return;
+    win32::ShowMessage(LaunchErrorMessage(*code));
 }
 
-std::u16string ExpandEnvStrings(const std::u16string& text) {
-    std::vector<wchar_t> buffer(32768);
-    for (;;) {
-        const DWORD needed =
-            ::ExpandEnvironmentStringsW(win32::Wide(text), buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (needed == 0) return {};
-        // Too small: the answer is the size the system needs, terminator included.
-        // (The system caps expansions near 32K units, so this is a safety net.)
-        if (needed > buffer.size()) {
-            buffer.assign(needed, L'\0');
-            continue;
-        }
-        return win32::FromWide(buffer.data());
-    }
-}
+std::u16string ExpandEnvStrings(const std::u16string& text) { return win32::ExpandEnvironment(text); }
 
 }  // namespace tarnlink

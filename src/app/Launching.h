@@ -5,8 +5,9 @@
 
 namespace tarnlink {
 
-// ShellExecute with the default verb. `fileName` is found relative to `folder`.
-// A refusal (result 32 or less) is shown once in a message box.
+// ShellExecuteEx with the default verb, waiting for the launch to complete
+// (the process ends right after). `fileName` is found relative to `folder`.
+// A refusal is shown once in a message box, keyed by the ShellExecute code.
 void LaunchTarget(const std::u16string& fileName, const std::u16string& params, const std::u16string& folder);
 
 // Every %NAME% reference replaced by the variable's value; empty when the

@@ -7,11 +7,14 @@
 #include "app/Launching.h"
 #include "core/defaultstart/DefaultStartRecord.h"
 #include "core/launch/CommandLine.h"
+#include "core/storage/StorageFolder.h"
 #include "mainform/MainForm.h"
+#include "mainform/Storage.h"
 #include "support/DbugIntf.h"
 #include "win32/Application.h"
 #include "win32/ComApartment.h"
 #include "win32/Files.h"
+#include "win32/StorageQueries.h"
 
 namespace tarnlink {
 
@@ -31,9 +34,12 @@ void RunOpenMode(const std::u16string& argument) {
 // A bare start launches the recorded default-start entry exactly as its jump-list
 // link would. Returns false when there is no usable record.
 bool RunDefaultStartMode() {
-    const std::u16string recordPath = win32::ExecutableFolder() + std::u16string(kDefaultStartFileName);
-    if (!win32::FileExists(recordPath)) return false;
-    const auto bytes = win32::TryReadWholeFile(recordPath);
+    // Beside the executable, else in the local folder a read-only
+    // installation keeps its files in; nothing is created looking.
+    win32::SystemStorageQueries queries;
+    const std::optional<std::u16string> recordPath = FindDefaultStartRecord(win32::ExecutableFolder(), queries);
+    if (!recordPath) return false;
+    const auto bytes = win32::TryReadWholeFile(*recordPath);
     if (!bytes) return false;
     const auto record = DecodeDefaultStartRecord(*bytes);
     if (!record) return false;
@@ -48,7 +54,10 @@ int RunWindowMode(const std::optional<std::u16string>& addPath) {
     // OLE rather than plain COM: the window is a drag-and-drop target.
     const win32::ComApartment apartment(win32::ComApartment::Kind::Ole);
     win32::SetApplicationTitle(u"Tarnlink");
-    TForm1 form;
+    win32::SystemStorageQueries queries;
+    const std::u16string folder =
+        PrepareStorageFolder(win32::ExecutableFolder(), queries, [](const Error& error) { win32::ShowError(error); });
+    TForm1 form(StandardDialogs(), folder);
     try {
         form.Create();
     } catch (const Error& error) {

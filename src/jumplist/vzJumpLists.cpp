@@ -113,6 +113,7 @@ TvzJumpLists::TvzJumpLists(ComPtr<ICustomDestinationList> destinationList)
 void TvzJumpLists::AdoptLinks(JumpListDescription&& built) {
     description_.Categories = std::move(built.Categories);
     description_.Tasks = std::move(built.Tasks);
+    description_.TasksIfCategoriesRefused = std::move(built.TasksIfCategoriesRefused);
 }
 
 void TvzJumpLists::SetAppID(std::u16string appId) {
@@ -140,27 +141,42 @@ bool TvzJumpLists::Commit() {
 
 void TvzJumpLists::CommitSteps() {
     ICustomDestinationList& list = *destinationList_;
+    removedArguments_.clear();
+    categoriesRefused_ = false;
     UINT minSlots = 0;
     ComPtr<IObjectArray> removed;
     OleCheck(list.BeginList(&minSlots, IID_IObjectArray, removed.ReceiveVoid()));
+    removedArguments_ = RemovedLinkArguments(removed.Get());
+    removed.Reset();
     for (std::size_t i = 0; i < description_.Categories.Count(); ++i) {
         const TvzLinkCategoryItem& category = description_.Categories[i];
         if (category.Items.Empty()) continue;
-        const ComPtr<IObjectArray> array = TObjectArray::Create(category.Items, removed.Get());
+        const ComPtr<IObjectArray> array = TObjectArray::Create(category.Items, removedArguments_);
         // Every link of it was removed by the user or could not be made.
         if (ElementCount(*array) == 0) continue;
-        OleCheck(list.AppendCategory(Wide(category.Title), array.Get()));
+        const HRESULT appended = list.AppendCategory(Wide(category.Title), array.Get());
+        // A privacy policy or setting forbids custom categories: the
+        // documentation asks to go on with the tasks and commit.
+        if (appended == E_ACCESSDENIED) {
+            categoriesRefused_ = true;
+            break;
+        }
+        OleCheck(appended);
     }
-    if (!description_.Tasks.Empty()) {
-        const ComPtr<IObjectArray> array = TObjectArray::Create(description_.Tasks, removed.Get());
+    const TvzLinkObjectList& tasks = categoriesRefused_ && !description_.TasksIfCategoriesRefused.Empty()
+                                         ? description_.TasksIfCategoriesRefused
+                                         : description_.Tasks;
+    if (!tasks.Empty()) {
+        const ComPtr<IObjectArray> array = TObjectArray::Create(tasks, removedArguments_);
         if (ElementCount(*array) != 0) OleCheck(list.AddUserTasks(array.Get()));
     }
-    if (description_.DisplayKnowCategories.Contains(TJumpListKnowCategory::jlkcFrequent)) {
-        OleCheck(list.AppendKnownCategory(KDC_FREQUENT));
-    }
-    if (description_.DisplayKnowCategories.Contains(TJumpListKnowCategory::jlkcRecent)) {
-        OleCheck(list.AppendKnownCategory(KDC_RECENT));
-    }
+    // Refused by the same privacy setting, a known category would show nothing.
+    const auto appendKnown = [&](KNOWNDESTCATEGORY category) {
+        const HRESULT appended = list.AppendKnownCategory(category);
+        if (appended != E_ACCESSDENIED) OleCheck(appended);
+    };
+    if (description_.DisplayKnowCategories.Contains(TJumpListKnowCategory::jlkcFrequent)) appendKnown(KDC_FREQUENT);
+    if (description_.DisplayKnowCategories.Contains(TJumpListKnowCategory::jlkcRecent)) appendKnown(KDC_RECENT);
     OleCheck(list.CommitList());
 }
 

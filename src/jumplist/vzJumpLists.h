@@ -3,6 +3,7 @@
 // tasks, known categories) and commits it through the shell's custom
 // destination list.
 #include <string>
+#include <vector>
 
 #include "core/errors/Errors.h"
 #include "core/jumplist/JumpListDescription.h"
@@ -56,7 +57,18 @@ public:
     // "<class name> error raised, with message : <text>" is shown, and the
     // answer is false. Errors that are no tarnlink::Error pass through (after
     // the abort).
+    // A privacy setting makes AppendCategory answer E_ACCESSDENIED: then no
+    // further category is appended, TasksIfCategoriesRefused (when it holds
+    // links) is added instead of Tasks, and the commit goes on
+    // (CategoriesRefused() tells). A known category answering E_ACCESSDENIED
+    // is left out the same way.
     bool Commit();
+
+    // What the last commit learnt from the shell: the arguments of the links
+    // the user removed from the jump list (reported by BeginList), and whether
+    // the custom categories were refused.
+    const std::vector<std::u16string>& RemovedArguments() const { return removedArguments_; }
+    bool CategoriesRefused() const { return categoriesRefused_; }
 
 private:
     void CommitSteps();
@@ -64,6 +76,8 @@ private:
     JumpListDescription description_;
     ComPtr<ICustomDestinationList> destinationList_;
     std::u16string appId_;
+    std::vector<std::u16string> removedArguments_;
+    bool categoriesRefused_ = false;
 };
 
 // The message text of a failed COM call: the error description the failing

@@ -4,12 +4,13 @@
 
 #include "core/errors/Errors.h"
 #include "win32/Files.h"
+#include "win32/Shortcut.h"
 #include "win32/WideText.h"
 
 namespace tarnlink::win32 {
 
-ComPtr<IObjectArray> TObjectArray::Create(const TvzLinkObjectList& links, IObjectArray* removed) {
-    const std::vector<std::u16string> removedArguments = RemovedLinkArguments(removed);
+ComPtr<IObjectArray> TObjectArray::Create(const TvzLinkObjectList& links,
+                                          std::span<const std::u16string> removedArguments) {
     std::vector<ComPtr<IUnknown>> elements;
     for (std::size_t i = 0; i < links.Count(); ++i) {
         const TvzLinkObjectItem& link = links[i];
@@ -67,14 +68,10 @@ std::vector<std::u16string> RemovedLinkArguments(IObjectArray* removed) {
     std::vector<std::u16string> arguments;
     UINT count = 0;
     if (!removed || FAILED(removed->GetCount(&count))) return arguments;
-    // Link arguments are limited by the command line's length.
-    std::vector<wchar_t> buffer(32768);
     for (UINT i = 0; i < count; ++i) {
         ComPtr<IShellLinkW> link;
         if (FAILED(removed->GetAt(i, IID_IShellLinkW, link.ReceiveVoid())) || !link) continue;
-        buffer[0] = L'\0';
-        if (FAILED(link->GetArguments(buffer.data(), static_cast<int>(buffer.size())))) continue;
-        arguments.push_back(FromWide(buffer.data()));
+        arguments.push_back(LinkArguments(*link));
     }
     return arguments;
 }

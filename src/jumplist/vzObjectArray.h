@@ -2,6 +2,7 @@
 // TObjectArray: the program's own IObjectArray, holding the shell links and
 // shell items made from a link list. The shell reads categories and tasks
 // through it.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,12 @@ namespace tarnlink::win32 {
 class TObjectArray final : public IObjectArray {
 public:
     // Makes one element per link object, in order, leaving out:
-    // - a link whose Arguments equal (exactly, case-sensitively) the arguments of
-    //   a shell link in `removed` (what the user removed from the jump list; the
-    //   shell refuses a list that offers it again);
+    // - a link whose Arguments equal (exactly, case-sensitively) one of
+    //   `removedArguments` (the links the user removed from the jump list, see
+    //   RemovedLinkArguments; the shell refuses a list that offers one again);
     // - an object that could not be created.
-    // `removed` may be null; no reference to it or to `links` is kept.
-    static ComPtr<IObjectArray> Create(const TvzLinkObjectList& links, IObjectArray* removed);
+    // No reference to `links` is kept.
+    static ComPtr<IObjectArray> Create(const TvzLinkObjectList& links, std::span<const std::u16string> removedArguments);
     // An array of the given elements, as they are.
     static ComPtr<IObjectArray> FromElements(std::vector<ComPtr<IUnknown>> elements);
 

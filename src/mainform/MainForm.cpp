@@ -3,13 +3,10 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "core/defaultstart/DefaultStartRecord.h"
 #include "core/entrylist/EntryListFile.h"
-#include "core/jumplist/JumpListPlan.h"
 #include "core/iconstore/Random.h"
 #include "core/picture/DesignPictures.h"
 #include "core/settings/JumpListSize.h"
-#include "core/settings/TrackDocs.h"
 #include "core/text/Text.h"
 #include "support/DbugIntf.h"
 #include "support/UserSid.h"
@@ -286,7 +283,7 @@ void TForm1::FormCreate() {
             step([&] { LoadIconStore(indexPath); });
         } else if (!win32::FolderExists(iconsFolder)) {
             WriteDebugLine(u"Ordner erschaffen");
-            ::CreateDirectoryW(win32::Wide(iconsFolder), nullptr);
+            step([&] { win32::EnsureFolder(iconsFolder); });
         }
     }
     // The editing commands need a group: also after a list that failed to load.
@@ -331,21 +328,21 @@ void TForm1::LoadIconStore(const std::u16string& indexPath) {
 
 TIconDateiNamen TForm1::SaveIconStore() {
     const std::u16string iconsFolder = folder_ + std::u16string(kIconFolderName) + u"\\";
-    if (!win32::FolderExists(iconsFolder)) ::CreateDirectoryW(win32::Wide(iconsFolder), nullptr);
+    // The local folder, where one is used, is made when first needed.
+    win32::EnsureFolder(folder_);
+    win32::EnsureFolder(iconsFolder);
     const std::u16string indexPath = iconsFolder + std::u16string(kIconIndexFileName);
     const auto oldIndex = win32::TryReadWholeFile(indexPath).value_or(std::vector<std::uint8_t>{});
-    std::u16string iconMask = u"*";
-    iconMask += kIconFileExtension;
-    const auto existing = win32::FileNamesIn(iconsFolder, iconMask);
     // Image 0, the group picture, is never stored.
     const auto pictures = icons_.Pictures();
     const IconStoreSavePlan plan = PlanIconStoreSave(pictures.empty() ? pictures : pictures.subspan(1), oldIndex,
-                                                     existing, [] { return DrawIconName(ProgramRandom()); });
-    // New files first, then the index, then what the old index alone named:
-    // a failure at any step leaves a complete store behind.
+                                                     [] { return DrawIconName(ProgramRandom()); });
+    // New files first, then the index: a failure at any step leaves a complete
+    // store behind. The old files stay until the build's commit has answered
+    // (DeleteStaleIconFiles): the jump list shown until then points at them.
     for (const auto& write : plan.writes) win32::WriteNewFile(iconsFolder + write.fileName, write.bytes);
     win32::WriteWholeFile(indexPath, plan.indexFile);
-    for (const std::u16string& fileName : plan.deletions) win32::DeleteFiles(iconsFolder, fileName);
+    savedIconIndexes_ = SavedIconIndexes{oldIndex, plan.indexFile};
     return plan.names;
 }
 
@@ -541,44 +538,6 @@ void TForm1::MaxJumplistItemsSpinEditChange() {
     }
 }
 
-namespace {
-constexpr char16_t kCommitFailedMessage[] =
-    u"Couldnt create the Jumplist.\rThis issue should be fixed by now.\n\rPlease post details about your system in my blog";
-}
-
-void TForm1::JumplistErzeugenClick() {
-    // An error ends the build at its step (shown by RunCommand); what earlier
-    // steps wrote stays written.
-    RunCommand([this] {
-        {
-            win32::Registry currentUser(HKEY_CURRENT_USER);
-            EnsureRecentItemsTracked(currentUser, *this);
-        }
-        const TIconDateiNamen iconNames = SaveIconStore();
-        SaveEntryListFile();
-        auto jumpList = makeJumpList_();
-        const bool taskList = ::SendMessageW(Control(idCreateTaskList), BM_GETCHECK, 0, 0) == BST_CHECKED;
-        JumpListBuildPlan plan =
-            PlanJumpList(entries_.VST, JumpListBuildInput{taskList, folder_, win32::ExecutablePath(), iconNames});
-        for (const std::u16string& line : plan.debugLines) WriteDebugLine(line);
-        jumpList->AdoptLinks(std::move(plan.description));
-
-        const std::u16string recordName(kDefaultStartFileName);
-        const std::u16string recordPath = folder_ + recordName;
-        win32::DeleteFiles(folder_, recordName);
-        if (plan.defaultStart) {
-            win32::WriteWholeFile(recordPath,
-                                  EncodeDefaultStartRecord(plan.defaultStart->path, plan.defaultStart->escapedParams));
-        } else if (win32::FileExists(recordPath)) {
-            // Left in place, the record would keep launching an entry the user unticked.
-            throw EWriteError(u"Cannot delete file \"" + recordPath + u"\". " +
-                              win32::SystemErrorMessage(::GetLastError()));
-        }
-        lastBuild_ = std::move(jumpList);
-        if (!lastBuild_->Commit()) ShowMessage(kCommitFailedMessage);
-    });
-}
-
 void TForm1::AddAfterDragStart(const std::u16string& path) {
     // The path as given: a shortcut here becomes an entry of the shortcut file itself.
     RunCommand([&] {
@@ -614,14 +573,15 @@ void TForm1::AddDroppedPaths(const std::vector<std::u16string>& paths, const Add
             WriteDebugLine(u"lnkArguments " + shortcut.arguments);
             WriteDebugLine(u"lnkDirectory " + shortcut.workingFolder);
             WriteDebugLine(u"lnkIconPath " + shortcut.iconPath);
+            std::optional<ShortcutEntry> entry = EntryFromShortcut(dropped, read, shortcut);
             // An entry without a path would launch nothing: say so and go on.
-            if (!read || shortcut.target.empty()) {
+            if (!entry) {
                 WriteDebugLine(u"lnkUnreadable " + dropped);
                 continue;
             }
-            path = std::move(shortcut.target);
-            params = std::move(shortcut.arguments);
-            iconSource = std::move(shortcut.iconPath);
+            path = std::move(entry->path);
+            params = std::move(entry->params);
+            iconSource = std::move(entry->iconSource);
         }
         if (!add(DroppedPathEntryName(path, folders), path, params, iconSource)) break;
     }

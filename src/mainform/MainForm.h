@@ -69,8 +69,13 @@ public:
     void SetJumpListFactory(JumpListFactory factory) { makeJumpList_ = std::move(factory); }
 
     // The icon store: writes every entry picture to "icons" and answers the
-    // file names by image position.
+    // file names by image position. The icon files of the index it replaced
+    // stay until DeleteStaleIconFiles.
     TIconDateiNamen SaveIconStore();
+    // After the build's commit has answered: deletes the icon files the new
+    // index does not name (after a failed commit, those of the index before
+    // it stay too, for the jump list still shown).
+    void DeleteStaleIconFiles(bool committed);
     // Writes the tree to settings.dat.
     void SaveEntryListFile();
 
@@ -130,6 +135,9 @@ private:
     using AddEntryFunction = std::function<bool(std::u16string_view name, std::u16string_view path,
                                                 std::u16string_view params, std::u16string_view iconSource)>;
     void AddDroppedPaths(const std::vector<std::u16string>& paths, const AddEntryFunction& add);
+    // Deletes entries whose jump-list links the user removed (tree order),
+    // saves settings.dat without them and names them in one message.
+    void RemoveEntries(const std::vector<Node*>& entries);
 
     // IMessageService
     void ShowMessage(std::u16string_view text) override;
@@ -157,6 +165,13 @@ private:
     std::unique_ptr<win32::TvzJumpLists> JumpList;
     // The component of the last build; it lives until the next build or the window's end.
     std::unique_ptr<win32::TvzJumpLists> lastBuild_;
+    // The index files before and after the last icon store save, until its
+    // build's commit has answered.
+    struct SavedIconIndexes {
+        std::vector<std::uint8_t> previous;
+        std::vector<std::uint8_t> current;
+    };
+    std::optional<SavedIconIndexes> savedIconIndexes_;
     JumpListFactory makeJumpList_ = [] { return std::make_unique<win32::TvzJumpLists>(); };
 };
 

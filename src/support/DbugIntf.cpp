@@ -26,8 +26,9 @@ HWND FindViewerWindow() { return ::FindWindowW(kViewerWindowClass, nullptr); }
 // Anything unreadable, or not a string, reads as empty.
 std::u16string ReadViewerPath() {
     win32::RegistryKey key;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, kViewerKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                          key.Receive(), nullptr) != ERROR_SUCCESS) {
+    // Only read through the key: querying its subkey's value is all it needs.
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, kViewerKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_QUERY_VALUE,
+                          nullptr, key.Receive(), nullptr) != ERROR_SUCCESS) {
         return {};
     }
     DWORD size = 0;

@@ -34,8 +34,10 @@ bool FolderExists(const std::u16string& path) {
 }
 
 std::optional<std::vector<std::uint8_t>> TryReadWholeFile(const std::u16string& path) {
-    FileHandle file(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Sharing delete too, so that a replace (ours in another process, or a sync
+    // client's) is not refused while we read.
+    FileHandle file(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
     LARGE_INTEGER size{};
     // The program's files are small; anything near 2 GiB is not one of them.
@@ -91,15 +93,34 @@ void WriteAll(const std::u16string& path, const std::u16string& shownPath, std::
     }
 }
 
+// Replaces `path` by `temporary`. Virus scanners, the indexer, sync clients and
+// a second Tarnlink open files for a moment without sharing delete; the
+// replace is then refused with a sharing violation or access denied, so it is
+// tried again for about half a second. Answers the last error, or 0.
+DWORD ReplaceFile(const std::u16string& temporary, const std::u16string& path) {
+    constexpr DWORD kRetryMs = 500;
+    constexpr DWORD kPauseMs = 25;
+    const ULONGLONG start = ::GetTickCount64();
+    for (;;) {
+        // A read-only or hidden old file must not block the replacement.
+        ::SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_NORMAL);
+        if (::MoveFileExW(Wide(temporary), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+        const DWORD error = ::GetLastError();
+        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+        if (!held || ::GetTickCount64() - start >= kRetryMs) return error;
+        ::Sleep(kPauseMs);
+    }
+}
+
 }  // namespace
 
 void WriteWholeFile(const std::u16string& path, std::span<const std::uint8_t> bytes) {
     const std::u16string temporary = path + u".tmp";
+    // A hidden or read-only temporary file left by an earlier run would refuse
+    // to be overwritten.
+    ::SetFileAttributesW(Wide(temporary), FILE_ATTRIBUTE_NORMAL);
     WriteAll(temporary, path, bytes, CREATE_ALWAYS, true);
-    // A read-only or hidden old file must not block the replacement.
-    ::SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_NORMAL);
-    if (!::MoveFileExW(Wide(temporary), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = ::GetLastError();
+    if (const DWORD error = ReplaceFile(temporary, path)) {
         ::DeleteFileW(Wide(temporary));
         throw EFCreateError(u"Cannot create file \"" + path + u"\". " + SystemErrorMessage(error));
     }
@@ -107,6 +128,32 @@ void WriteWholeFile(const std::u16string& path, std::span<const std::uint8_t> by
 
 void WriteNewFile(const std::u16string& path, std::span<const std::uint8_t> bytes) {
     WriteAll(path, path, bytes, CREATE_NEW, false);
+}
+
+bool CanWriteIn(const std::u16string& folder) {
+    // A name of this process's own; deleted by the system when the handle
+    // closes, even if the process ends first. Opening for DELETE proves both
+    // halves: a folder that allows creating but not deleting refuses it.
+    const std::u16string probe = folder + u"~tarnlink-probe-" + ToDecimal(::GetCurrentProcessId()) + u".tmp";
+    const FileHandle file(::CreateFileW(Wide(probe), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
+                                        nullptr));
+    return static_cast<bool>(file);
+}
+
+void EnsureFolder(const std::u16string& path) {
+    if (FolderExists(path) || ::CreateDirectoryW(Wide(path), nullptr)) return;
+    const DWORD error = ::GetLastError();
+    if (FolderExists(path)) return;  // made by someone else meanwhile
+    std::u16string shown = path;
+    if (!shown.empty() && shown.back() == u'\\') shown.pop_back();
+    throw EFCreateError(u"Cannot create folder \"" + shown + u"\". " + SystemErrorMessage(error));
+}
+
+void CopyWholeFile(const std::u16string& from, const std::u16string& to) {
+    if (::CopyFileW(Wide(from), Wide(to), FALSE)) return;
+    const DWORD error = ::GetLastError();
+    throw EFCreateError(u"Cannot copy file \"" + from + u"\" to \"" + to + u"\". " + SystemErrorMessage(error));
 }
 
 std::u16string CopyAside(const std::u16string& path) {

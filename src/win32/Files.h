@@ -15,12 +15,15 @@ std::u16string ExecutablePath();
 bool FileExists(const std::u16string& path);    // a file, not a folder
 bool FolderExists(const std::u16string& path);  // a folder, not a file
 
-// The whole content, or nothing when the file cannot be opened or read.
+// The whole content, or nothing when the file cannot be opened or read. The
+// file is shared for reading, writing and deleting while it is read.
 std::optional<std::vector<std::uint8_t>> TryReadWholeFile(const std::u16string& path);
 
-// Writes the file whole: the bytes go to a temporary file in the same folder,
-// flushed to the disk, which then replaces `path`. On any failure the old file
-// stays and EFCreateError or EWriteError is raised.
+// Writes the file whole: the bytes go to a temporary file in the same folder
+// ("<path>.tmp", cleared first when a hidden or read-only one was left over),
+// flushed to the disk, which then replaces `path`; a replace refused because
+// someone holds `path` open is tried again for about half a second. On any
+// failure the old file stays and EFCreateError or EWriteError is raised.
 void WriteWholeFile(const std::u16string& path, std::span<const std::uint8_t> bytes);
 
 // Writes a file under a name no other file has yet (an icon file under a new
@@ -41,6 +44,19 @@ std::u16string CopyAside(const std::u16string& path);
 
 // The names (without folder) of the files in `folder` matching `mask`.
 std::vector<std::u16string> FileNamesIn(const std::u16string& folder, const std::u16string& mask);
+
+// Whether a file can be created and deleted in `folder` (trailing backslash):
+// a probe file that the system deletes when it is closed.
+bool CanWriteIn(const std::u16string& folder);
+
+// Creates the folder when it does not exist yet (its parent must); raises
+// EFCreateError "Cannot create folder ..." with the system's reason when that
+// fails.
+void EnsureFolder(const std::u16string& path);
+
+// Copies a file over any file of that name; raises EFCreateError "Cannot copy
+// file ..." with the system's reason when that fails.
+void CopyWholeFile(const std::u16string& from, const std::u16string& to);
 
 // The system's text for a Win32 error code, without the trailing line break.
 std::u16string SystemErrorMessage(unsigned long code);

@@ -5,14 +5,28 @@
 
 namespace tarnlink::win32 {
 
-bool Registry::OpenKey(std::u16string_view path, bool canCreate) {
+namespace {
+
+REGSAM RightsFor(RegistryAccess access) {
+    REGSAM rights = 0;
+    if (static_cast<unsigned>(access) & static_cast<unsigned>(RegistryAccess::Read)) rights |= KEY_QUERY_VALUE;
+    if (static_cast<unsigned>(access) & static_cast<unsigned>(RegistryAccess::Write)) rights |= KEY_SET_VALUE;
+    return rights;
+}
+
+}  // namespace
+
+bool Registry::OpenKey(std::u16string_view path, bool canCreate, RegistryAccess access) {
     key_.Reset();
+    access_ = access;
     if (!path.empty() && path.front() == u'\\') path.remove_prefix(1);
     const std::u16string subKey(path);
+    // Creating a missing key needs no right on the new key itself: the rights
+    // asked for are those of the handle the call answers.
     const LSTATUS status =
-        canCreate ? ::RegCreateKeyExW(root_, Wide(subKey), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+        canCreate ? ::RegCreateKeyExW(root_, Wide(subKey), 0, nullptr, REG_OPTION_NON_VOLATILE, RightsFor(access),
                                       nullptr, key_.Receive(), nullptr)
-                  : ::RegOpenKeyExW(root_, Wide(subKey), 0, KEY_ALL_ACCESS, key_.Receive());
+                  : ::RegOpenKeyExW(root_, Wide(subKey), 0, RightsFor(access), key_.Receive());
     if (status != ERROR_SUCCESS) key_.Release();  // the call may leave garbage in the out value
     return static_cast<bool>(key_);
 }

@@ -13,7 +13,8 @@ public:
     explicit Registry(HKEY root) : root_(root) {}
 
     // A leading backslash names the key from the root, as every path here does.
-    bool OpenKey(std::u16string_view path, bool canCreate) override;
+    // Read asks for KEY_QUERY_VALUE, Write for KEY_SET_VALUE.
+    bool OpenKey(std::u16string_view path, bool canCreate, RegistryAccess access) override;
     std::int32_t ReadInteger(std::u16string_view name) override;
     void WriteInteger(std::u16string_view name, std::int32_t value) override;
     void CloseKey() override { key_.Reset(); }
@@ -21,6 +22,7 @@ public:
 private:
     HKEY root_;
     RegistryKey key_;
+    RegistryAccess access_ = RegistryAccess::Read;
 };
 
 }  // namespace tarnlink::win32

@@ -67,10 +67,12 @@ protected:
         WriteFileBytes(SandboxPath() + u"settings.dat", SaveEntryList(tree));
         ::CreateDirectoryW(win32::Wide(Icons()), nullptr);
         LinearCongruentialRandom random(7);
-        const IconStoreSavePlan plan = PlanIconStoreSave(pictures, {}, {}, [&] { return DrawIconName(random); });
+        const IconStoreSavePlan plan = PlanIconStoreSave(pictures, {}, [&] { return DrawIconName(random); });
         for (const auto& write : plan.writes) WriteFileBytes(Icons() + write.fileName, write.bytes);
         WriteFileBytes(Icons() + u"IconInfo.dat", plan.indexFile);
+        savedIconFiles_ = plan.writes.size();
     }
+    std::size_t savedIconFiles_ = 0;
     void LoadSaved(Tree& tree) const {
         const auto bytes = win32::TryReadWholeFile(SandboxPath() + u"settings.dat");
         ASSERT_TRUE(bytes.has_value()) << "no settings.dat";
@@ -103,9 +105,11 @@ TEST_P(AddModeTest, AddsThePathIntoTheRestoredGroupAndBuildsWithoutAWindow) {
         EXPECT_EQ(added->Data().Params, u"");
         EXPECT_EQ(added->Data().IconIndex, entries);  // its picture appended behind the loaded ones
     }
-    // The build wrote one icon file per entry and their index.
+    // The build wrote one icon file per entry and their index. Wine refuses
+    // the commit, so the files of the saved state stay beside them: the jump
+    // list still shown would point at them.
     EXPECT_TRUE(PathExists(Icons() + u"IconInfo.dat"));
-    EXPECT_EQ(win32::FileNamesIn(Icons(), u"*.ico").size(), static_cast<std::size_t>(entries));
+    EXPECT_EQ(win32::FileNamesIn(Icons(), u"*.ico").size(), static_cast<std::size_t>(entries) + savedIconFiles_);
     const auto index = win32::TryReadWholeFile(Icons() + u"IconInfo.dat").value_or(std::vector<std::uint8_t>{});
     EXPECT_EQ(LoadIconPictures(index, [&](std::u16string_view name) {
                   return win32::TryReadWholeFile(Icons() + std::u16string(name));

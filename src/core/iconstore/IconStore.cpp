@@ -11,16 +11,6 @@ namespace {
 
 constexpr std::size_t kRecordSize = kIconNameLength * 2;
 
-// Windows compares file names without regard to case; the icon names are
-// lower-case ASCII, so folding ASCII letters is enough to match them.
-std::u16string FoldCase(std::u16string_view name) {
-    std::u16string folded(name);
-    for (char16_t& c : folded) {
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    }
-    return folded;
-}
-
 }  // namespace
 
 bool IsIconName(std::u16string_view name) {
@@ -56,7 +46,6 @@ std::u16string DrawIconName(LinearCongruentialRandom& random) {
 }
 
 IconStoreSavePlan PlanIconStoreSave(std::span<const PictureSet> entryPictures, std::span<const std::uint8_t> oldIndexFile,
-                                    std::span<const std::u16string> existingIconFiles,
                                     const std::function<std::u16string()>& drawName) {
     // Names the old index needs until the new index replaces it, and names
     // drawn so far: none may be drawn again.
@@ -79,13 +68,6 @@ IconStoreSavePlan PlanIconStoreSave(std::span<const PictureSet> entryPictures, s
         drawn.push_back(std::move(name));
     }
     plan.indexFile = EncodeIconIndex(drawn);
-
-    for (const std::u16string& file : existingIconFiles) {
-        const std::u16string folded = FoldCase(file);
-        const bool kept = std::any_of(plan.writes.begin(), plan.writes.end(),
-                                      [&](const IconStoreSavePlan::IconFileWrite& w) { return w.fileName == folded; });
-        if (!kept) plan.deletions.push_back(file);
-    }
     return plan;
 }
 

@@ -45,7 +45,8 @@ std::vector<std::optional<std::u16string>> DecodeIconIndex(std::span<const std::
 
 // What one save does, in this order, so that a failure at any step leaves the
 // previous store whole: write every new icon file, then replace the index file
-// whole, then delete the icon files the new index does not name.
+// whole. The old icon files go only after the build's commit has answered
+// (IconFilesToDelete).
 struct IconStoreSavePlan {
     struct IconFileWrite {
         std::u16string fileName;  // name + ".ico", inside the icons folder
@@ -53,7 +54,6 @@ struct IconStoreSavePlan {
     };
     std::vector<IconFileWrite> writes;
     std::vector<std::uint8_t> indexFile;
-    std::vector<std::u16string> deletions;  // file names inside the icons folder
     TIconDateiNamen names;
 };
 
@@ -61,13 +61,11 @@ struct IconStoreSavePlan {
 std::u16string DrawIconName(LinearCongruentialRandom& random);
 
 // `entryPictures` are images 1 to N - 1 of the list (image 0 is left out).
-// `oldIndexFile` is the current IconInfo.dat (empty when there is none);
-// `existingIconFiles` the names of the ".ico" files now in the icons folder.
+// `oldIndexFile` is the current IconInfo.dat (empty when there is none).
 // `drawName` gives the next random name (the window passes DrawIconName with
 // ProgramRandom()). A name drawn already in this save, or named by the old
 // index, is drawn again, so no write touches a file the old index still needs.
 IconStoreSavePlan PlanIconStoreSave(std::span<const PictureSet> entryPictures, std::span<const std::uint8_t> oldIndexFile,
-                                    std::span<const std::u16string> existingIconFiles,
                                     const std::function<std::u16string()>& drawName);
 
 // The pictures to append behind image 0, one per record of `indexFile`; none

@@ -148,6 +148,10 @@ struct JumpListDescription {
     TJumpListKnowCategories DisplayKnowCategories;
     TvzLinkCategoryList Categories;
     TvzLinkObjectList Tasks;
+    // Committed instead of Tasks when the shell refuses custom categories (a
+    // privacy setting): the links as the task list would hold them. Empty: the
+    // tasks stay as they are.
+    TvzLinkObjectList TasksIfCategoriesRefused;
 };
 
 }  // namespace tarnlink

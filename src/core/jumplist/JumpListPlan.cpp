@@ -31,11 +31,15 @@ JumpListBuildPlan PlanJumpList(Tree& tree, const JumpListBuildInput& input) {
         }
         plan.debugLines.push_back(EntryLinkDebugLine(data.Path, data.Params));
         TvzLinkObjectList& target = input.createTaskList ? plan.description.Tasks : current->Items;
-        target.AddShellLink(data.Name, EntryLinkArguments(data.Path, data.Params),
-                            EntryIconFilename(input, data.IconIndex), 0);
+        const TvzLinkObjectItem& link = target.AddShellLink(data.Name, EntryLinkArguments(data.Path, data.Params),
+                                                            EntryIconFilename(input, data.IconIndex), 0);
+        plan.description.TasksIfCategoriesRefused.Add().Assign(link);
+        plan.entryLinks.push_back({node, link.ShellLink.Arguments});
     }
 
     if (plan.defaultStart) {
+        plan.description.TasksIfCategoriesRefused.AddShellLink(kConfigurationTaskName, kConfigurationArguments,
+                                                               input.executableFileName, 0);
         if (input.createTaskList) {
             plan.description.Tasks.AddShellLink(kConfigurationTaskName, kConfigurationArguments,
                                                 input.executableFileName, 0);

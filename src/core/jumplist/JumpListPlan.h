@@ -12,6 +12,7 @@
 
 namespace tarnlink {
 
+class Node;
 class Tree;
 
 struct JumpListBuildInput {
@@ -29,11 +30,21 @@ struct DefaultStartCandidate {
     bool operator==(const DefaultStartCandidate&) const = default;
 };
 
+// The link made for one entry: which node it stands for, and the arguments by
+// which the shell names it when the user removes it from the jump list.
+struct PlannedEntryLink {
+    Node* entry = nullptr;
+    std::u16string arguments;
+};
+
 struct JumpListBuildPlan {
     // Categories (one per group, possibly empty), links and tasks, with the
-    // configuration link when there is a default-start entry. Its
+    // configuration link when there is a default-start entry; and the tasks the
+    // task-list option would give, for a shell that refuses categories. Its
     // DisplayKnowCategories stays empty: the component keeps its own.
     JumpListDescription description;
+    // Every entry's link, in walk order (the configuration link is no entry's).
+    std::vector<PlannedEntryLink> entryLinks;
     // One line per entry link, in walk order, with the parameters unescaped.
     std::vector<std::u16string> debugLines;
     // The last entry in walk order whose check box is not plainly unchecked.
@@ -50,6 +61,8 @@ inline constexpr char16_t kConfigurationArguments[] = u"/normal";
 // entry becomes the default-start candidate and gets no link; every other entry
 // gets a link (to the tasks with createTaskList, else to the current category;
 // entries before the first group go to a detached category that is dropped).
+// TasksIfCategoriesRefused holds every entry's link in walk order, then the
+// configuration task "Tarnlink Configuration" when an entry is ticked.
 JumpListBuildPlan PlanJumpList(Tree& tree, const JumpListBuildInput& input);
 
 // The icon file of an entry's link: the icons folder's file for its image, or

@@ -10,10 +10,10 @@ namespace {
 // The accessor's key is closed however the step ends.
 class OpenedKey {
 public:
-    OpenedKey(IRegistry& registry, std::u16string_view sidText) : registry_(registry) {
+    OpenedKey(IRegistry& registry, std::u16string_view sidText, RegistryAccess access) : registry_(registry) {
         // Whether it opened is not looked at: reading or writing a key that is
         // not open raises the registry's own error.
-        registry_.OpenKey(JumpListSettingsKeyPath(sidText), true);
+        registry_.OpenKey(JumpListSettingsKeyPath(sidText), true, access);
     }
     ~OpenedKey() { registry_.CloseKey(); }
     OpenedKey(const OpenedKey&) = delete;
@@ -45,7 +45,8 @@ std::u16string JumpListSettingsKeyPath(std::u16string_view sidText) {
 }
 
 std::u16string ReadMaxJumplistItems(IRegistry& registry, std::u16string_view sidText) {
-    OpenedKey key(registry, sidText);
+    // Writing too: the fallback writes the default into the same key.
+    OpenedKey key(registry, sidText, RegistryAccess::ReadWrite);
     try {
         return ToDecimal(registry.ReadInteger(kJumpListItemsValueName));
     } catch (...) {
@@ -56,10 +57,11 @@ std::u16string ReadMaxJumplistItems(IRegistry& registry, std::u16string_view sid
 }
 
 void SaveMaxJumplistItems(IRegistry& registry, std::u16string_view sidText, std::u16string_view fieldText) {
-    OpenedKey key(registry, sidText);
+    OpenedKey key(registry, sidText, RegistryAccess::Write);
     const std::optional<int> value = ParseWholeNumber(fieldText);
     if (!value) throw EConvertError(NotAnIntegerMessage(fieldText));
     registry.WriteInteger(kJumpListItemsValueName, *value);
+    registry.WriteInteger(kJumpListItemsMaximumValueName, *value);
 }
 
 }  // namespace tarnlink

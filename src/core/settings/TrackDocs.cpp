@@ -6,7 +6,7 @@ namespace tarnlink {
 
 void EnsureRecentItemsTracked(IRegistry& registry, IMessageService& messages) {
     try {
-        registry.OpenKey(kCurrentUserAdvancedKey, true);  // judged by the read below
+        registry.OpenKey(kCurrentUserAdvancedKey, true, RegistryAccess::ReadWrite);  // judged by the read below
         if (registry.ReadInteger(kTrackDocsValueName) == 0) registry.WriteInteger(kTrackDocsValueName, 1);
         registry.CloseKey();
     } catch (const Error& error) {

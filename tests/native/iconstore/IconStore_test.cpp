@@ -85,23 +85,19 @@ TEST(IconIndex, DecodesOnlyRecordsPresentAndOnlyValidNames) {
 }
 
 TEST(IconStoreSave, NoEntryPicturesGiveAFourByteIndexAndTwoEmptyNames) {
-    const std::vector<std::u16string> existing = {u"11111111.ico", u"stray.ico"};
-    const auto plan = PlanIconStoreSave({}, {}, existing, Scripted({}));
+    const auto plan = PlanIconStoreSave({}, {}, Scripted({}));
     EXPECT_TRUE(plan.writes.empty());
     EXPECT_EQ(plan.indexFile, (Bytes{0, 0, 0, 0}));
     EXPECT_EQ(plan.names, (TIconDateiNamen{u"", u""}));
-    EXPECT_EQ(plan.deletions, existing);
 }
 
-TEST(IconStoreSave, WritesEachPictureUnderAFreshNameThenTheIndexThenDeletesTheRest) {
+TEST(IconStoreSave, WritesEachPictureUnderAFreshNameThenTheIndex) {
     const std::vector<PictureSet> pictures = {PictureSet(AlphaBitmap(16, 16, 0xFF112233)),
                                               PictureSet(AlphaBitmap(16, 16, 0xFF445566)),
                                               PictureSet::FromIcon(AlphaBitmap(32, 32, 0x80402010))};
     const Bytes oldIndex = Cat({Bytes{2, 0, 0, 0}, NameBytes(u"0000000a"), NameBytes(u"0000000b")});
     // The old index's names and a name drawn twice are drawn again.
     const auto plan = PlanIconStoreSave(pictures, oldIndex,
-                                        std::vector<std::u16string>{u"0000000a.ico", u"0000000B.ICO", u"C0FFEE00.ICO",
-                                                                    u"notes.ico"},
                                         Scripted({u"0000000a", u"c0ffee00", u"0000000b", u"c0ffee00", u"12345678",
                                                   u"abcdef01"}));
     EXPECT_EQ(plan.names, (TIconDateiNamen{u"", u"c0ffee00", u"12345678", u"abcdef01", u""}));
@@ -111,8 +107,6 @@ TEST(IconStoreSave, WritesEachPictureUnderAFreshNameThenTheIndexThenDeletesTheRe
         EXPECT_EQ(plan.writes[i].bytes, EncodeIcon(pictures[i]));
     }
     EXPECT_EQ(plan.indexFile, EncodeIconIndex(std::vector<std::u16string>{u"c0ffee00", u"12345678", u"abcdef01"}));
-    // The file that now holds a new picture stays, whatever case the folder shows.
-    EXPECT_EQ(plan.deletions, (std::vector<std::u16string>{u"0000000a.ico", u"0000000B.ICO", u"notes.ico"}));
 }
 
 TEST(IconStoreLoad, OnePicturePerRecordWithNoneForTheFallback) {

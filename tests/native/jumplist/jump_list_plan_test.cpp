@@ -100,6 +100,22 @@ TEST_P(PlanJumpListTest, GivesTheCategoriesTasksDebugLinesAndDefaultStart) {
     EXPECT_EQ(plan.debugLines, c.debugLines);
     EXPECT_EQ(plan.defaultStart, c.defaultStart);
     EXPECT_TRUE(plan.description.DisplayKnowCategories.Empty());
+
+    // For a shell that refuses categories: the tasks the task-list option gives.
+    Tree again;
+    BuildTree(again, c.nodes);
+    const JumpListBuildPlan asTasks = PlanJumpList(again, {true, kFolder, kExe, c.iconNames});
+    EXPECT_EQ(Links(plan.description.TasksIfCategoriesRefused), Links(asTasks.description.Tasks));
+    // Each entry link names the node it was made for, in walk order.
+    std::vector<Link> entryLinks;
+    for (const PlannedEntryLink& link : plan.entryLinks) {
+        const TTreeData& data = link.entry->Data();
+        entryLinks.push_back({data.Name, link.arguments, EntryIconFilename({false, kFolder, kExe, c.iconNames},
+                                                                           data.IconIndex)});
+    }
+    std::vector<Link> taskLinks = Links(asTasks.description.Tasks);
+    if (c.defaultStart) taskLinks.pop_back();  // the configuration task
+    EXPECT_EQ(entryLinks, taskLinks);
 }
 
 const std::vector<std::u16string> kNames = {u"AAAAAAAA", u"BBBBBBBB", u"CCCCCCCC"};

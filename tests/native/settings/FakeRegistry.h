@@ -17,9 +17,10 @@ class FakeRegistry : public IRegistry {
 public:
     using Value = std::variant<std::int32_t, std::u16string>;
 
-    bool OpenKey(std::u16string_view path, bool canCreate) override {
-        log.push_back("open " + ToUtf8(path));
+    bool OpenKey(std::u16string_view path, bool canCreate, RegistryAccess access) override {
+        log.push_back("open " + ToUtf8(path) + AccessText(access));
         open_.reset();
+        access_ = access;
         if (refuseAll || path.starts_with(u"\\")) return false;
         if (!keys.count(std::u16string(path))) {
             if (!canCreate) return false;
@@ -30,7 +31,7 @@ public:
     }
     std::int32_t ReadInteger(std::u16string_view name) override {
         log.push_back("read");
-        if (!open_) throw ERegistryException(RegistryReadErrorMessage(name));
+        if (!open_ || !Allows(RegistryAccess::Read)) throw ERegistryException(RegistryReadErrorMessage(name));
         auto& values = keys[*open_];
         auto found = values.find(std::u16string(name));
         if (found == values.end() || !std::holds_alternative<std::int32_t>(found->second)) {
@@ -39,8 +40,8 @@ public:
         return std::get<std::int32_t>(found->second);
     }
     void WriteInteger(std::u16string_view name, std::int32_t value) override {
-        log.push_back("write " + std::to_string(value));
-        if (!open_) throw ERegistryException(RegistryWriteErrorMessage(name));
+        log.push_back("write " + std::string(ToUtf8(name)) + " " + std::to_string(value));
+        if (!open_ || !Allows(RegistryAccess::Write)) throw ERegistryException(RegistryWriteErrorMessage(name));
         keys[*open_][std::u16string(name)] = value;
     }
     void CloseKey() override {
@@ -53,7 +54,21 @@ public:
     bool refuseAll = false;  // no key can be opened or created
 
 private:
+    static std::string AccessText(RegistryAccess access) {
+        switch (access) {
+            case RegistryAccess::Read: return " (read)";
+            case RegistryAccess::Write: return " (write)";
+            case RegistryAccess::ReadWrite: return " (read, write)";
+        }
+        return " (?)";
+    }
+    // A key opened without a right refuses what needs it, as Windows does.
+    bool Allows(RegistryAccess needed) const {
+        return (static_cast<unsigned>(access_) & static_cast<unsigned>(needed)) != 0;
+    }
+
     std::optional<std::u16string> open_;
+    RegistryAccess access_ = RegistryAccess::Read;
 };
 
 }  // namespace tarnlink::testing

@@ -16,7 +16,8 @@ constexpr char16_t kKey[] = u"S-1-5-21-7-8-9-1001\\Software\\Microsoft\\Windows\
 
 using testing::FakeRegistry;
 
-const std::string kOpen = "open " + ToUtf8(kKey);
+const std::string kOpenReadWrite = "open " + ToUtf8(kKey) + " (read, write)";
+const std::string kOpenWrite = "open " + ToUtf8(kKey) + " (write)";
 
 TEST(JumpListSize, KeyPathFollowsTheSidText) {
     EXPECT_EQ(JumpListSettingsKeyPath(u"S-1-5-21-7-8-9-1001"), kKey);
@@ -27,7 +28,7 @@ TEST(JumpListSize, ReadsTheStoredNumberUnchanged) {
     FakeRegistry registry;
     registry.keys[kKey][u"Start_JumpListItems"] = 100;
     EXPECT_EQ(ReadMaxJumplistItems(registry, u"S-1-5-21-7-8-9-1001"), u"100");
-    EXPECT_EQ(registry.log, (std::vector<std::string>{kOpen, "read", "close"}));
+    EXPECT_EQ(registry.log, (std::vector<std::string>{kOpenReadWrite, "read", "close"}));
 }
 
 TEST(JumpListSize, FallsBackToTenWhenTheValueIsMissingOrNotAnInteger) {
@@ -36,7 +37,9 @@ TEST(JumpListSize, FallsBackToTenWhenTheValueIsMissingOrNotAnInteger) {
         if (asText) registry.keys[kKey][u"Start_JumpListItems"] = std::u16string(u"12");
         EXPECT_EQ(ReadMaxJumplistItems(registry, u"S-1-5-21-7-8-9-1001"), u"10") << asText;
         EXPECT_EQ(registry.keys[kKey][u"Start_JumpListItems"], FakeRegistry::Value(10)) << asText;
-        EXPECT_EQ(registry.log, (std::vector<std::string>{kOpen, "read", "write 10", "read", "close"})) << asText;
+        EXPECT_EQ(registry.log,
+                  (std::vector<std::string>{kOpenReadWrite, "read", "write Start_JumpListItems 10", "read", "close"}))
+            << asText;
     }
 }
 
@@ -51,7 +54,7 @@ TEST(JumpListSize, AFailingFallbackRaisesTheRegistryError) {
     EXPECT_EQ(registry.log.back(), "close");
 }
 
-TEST(JumpListSize, SavesWholeNumbersAndRefusesOtherText) {
+TEST(JumpListSize, SavesWholeNumbersToBothValuesAndRefusesOtherText) {
     struct Case {
         const char* text;
         const char* error;  // nullptr: saved
@@ -71,7 +74,16 @@ TEST(JumpListSize, SavesWholeNumbersAndRefusesOtherText) {
             EXPECT_EQ(ToUtf8(e.Message()), c.error ? c.error : "saved") << c.text;
         }
         EXPECT_EQ(registry.keys[kKey][u"Start_JumpListItems"], FakeRegistry::Value(c.stored)) << c.text;
-        EXPECT_EQ(registry.log.back(), "close") << c.text;
+        if (c.error) {
+            EXPECT_EQ(registry.keys[kKey].count(u"JumpListItems_Maximum"), 0u) << c.text;
+            EXPECT_EQ(registry.log, (std::vector<std::string>{kOpenWrite, "close"})) << c.text;
+        } else {
+            EXPECT_EQ(registry.keys[kKey][u"JumpListItems_Maximum"], FakeRegistry::Value(c.stored)) << c.text;
+            const std::string number = std::to_string(c.stored);
+            EXPECT_EQ(registry.log, (std::vector<std::string>{kOpenWrite, "write Start_JumpListItems " + number,
+                                                              "write JumpListItems_Maximum " + number, "close"}))
+                << c.text;
+        }
     }
     FakeRegistry noKey;
     EXPECT_THROW(SaveMaxJumplistItems(noKey, u"", u"5"), ERegistryException);

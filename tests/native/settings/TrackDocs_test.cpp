@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/Text.h"
 #include "entries/Fakes.h"
 #include "settings/FakeRegistry.h"
 
@@ -29,6 +30,8 @@ TEST_P(TrackDocsTest, LeavesTrackingSwitchedOn) {
     EnsureRecentItemsTracked(registry, messages);
     EXPECT_EQ(registry.keys[kKey][u"Start_TrackDocs"], GetParam().after);
     EXPECT_TRUE(messages.shown.empty());
+    // Read and set, nothing more.
+    EXPECT_EQ(registry.log.front(), "open " + ToUtf8(kKey) + " (read, write)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrackDocsTest,

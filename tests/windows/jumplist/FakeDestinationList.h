@@ -7,6 +7,7 @@
 
 #include <oleauto.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,11 +69,9 @@ public:
 
     // The `occurrence`-th call (1-based) of `method` answers `result`, leaving
     // `description` as the thread's error information when it is not empty.
+    // Several calls may be made to fail.
     void FailAt(std::u16string method, int occurrence, HRESULT result, std::u16string description = {}) {
-        failMethod_ = std::move(method);
-        failOccurrence_ = occurrence;
-        failResult_ = result;
-        failDescription_ = std::move(description);
+        failures_.push_back({std::move(method), occurrence, result, std::move(description)});
     }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
@@ -144,9 +143,11 @@ private:
     template <typename Forward, typename Own>
     HRESULT Answer(const std::u16string& method, std::u16string call, Forward forward, Own own) {
         calls.push_back(std::move(call));
-        if (method == failMethod_ && ++seen_ == failOccurrence_) {
-            if (!failDescription_.empty()) LeaveErrorInfo(failDescription_);
-            return failResult_;
+        const int occurrence = ++seen_[method];
+        for (const Failure& failure : failures_) {
+            if (failure.method != method || failure.occurrence != occurrence) continue;
+            if (!failure.description.empty()) LeaveErrorInfo(failure.description);
+            return failure.result;
         }
         return inner ? forward() : own();
     }
@@ -163,12 +164,16 @@ private:
         ::SetErrorInfo(0, info.Get());
     }
 
+    struct Failure {
+        std::u16string method;
+        int occurrence;
+        HRESULT result;
+        std::u16string description;
+    };
+
     long references_ = 0;
-    std::u16string failMethod_;
-    int failOccurrence_ = 0;
-    int seen_ = 0;
-    HRESULT failResult_ = S_OK;
-    std::u16string failDescription_;
+    std::vector<Failure> failures_;
+    std::map<std::u16string, int> seen_;  // calls so far, by method
 };
 
 }  // namespace tarnlink::testing

@@ -136,6 +136,8 @@ TEST_F(JumpListCommitTest, AFailingStepAbortsTheListShowsOneMessageAndAnswersFal
         {u"AppendCategory", 2, static_cast<HRESULT>(0xA0001234), u"", 3},
         {u"BeginList", 1, E_ACCESSDENIED, u"", 1},
         {u"AddUserTasks", 1, E_OUTOFMEMORY, u"", 5},
+        // Only categories and known categories are let through a refusal.
+        {u"AddUserTasks", 1, E_ACCESSDENIED, u"", 5},
         {u"AppendKnownCategory", 2, E_FAIL, u"recent refused", 7},
         {u"CommitList", 1, E_FAIL, u"", 8},
     };
@@ -224,6 +226,70 @@ TEST_F(JumpListCommitTest, LinksTheUserRemovedAreLeftOutByExactArguments) {
                   u"BeginList",
                   u"AppendCategory(G: link \"/openC:\\a.exe/par\", link \"/openC:\\B.exe/par\", link \"/openC:\\b.exe/par \")",
                   u"AddUserTasks(link /t2)", u"AppendKnownCategory(1)", u"AppendKnownCategory(2)", u"CommitList"}));
+    // What the shell reported, for the build to delete the entries.
+    EXPECT_EQ(jumpList.RemovedArguments(),
+              (std::vector<std::u16string>{u"\"/openC:\\b.exe/par\"", u"/normal", u"/t1"}));
+    EXPECT_TRUE(DialogTexts(watcher).empty());
+}
+
+struct RefusalCase {
+    const char* name;
+    bool withFallback;  // TasksIfCategoriesRefused filled in, as a planned tree has it
+    std::u16string tasksCall;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class CategoryRefusalTest : public JumpListCommitTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(CategoryRefusalTest, APrivacyRefusalOfCategoriesCommitsTheTasksInstead) {
+    DialogWatcher watcher;
+    fake_->FailAt(u"AppendCategory", 1, E_ACCESSDENIED);
+    fake_->FailAt(u"AppendKnownCategory", 2, E_ACCESSDENIED);
+    fake_->removed = RemovedLinks({u"/c1"});
+    TvzJumpLists jumpList = Component();
+    Fill(jumpList);
+    if (GetParam().withFallback) {
+        TvzLinkObjectList& fallback = jumpList.Description().TasksIfCategoriesRefused;
+        for (const char16_t* arguments : {u"\"/openC:\\a1.exe/par\"", u"/b1", u"/c1", u"/normal"}) {
+            fallback.AddShellLink(u"x", arguments, u"", 0);
+        }
+    }
+
+    EXPECT_TRUE(jumpList.Commit());
+    EXPECT_TRUE(jumpList.CategoriesRefused());
+    // No further category; the tasks (without removed links); the refused
+    // known category left out; the list committed.
+    EXPECT_EQ(fake_->calls, (std::vector<std::u16string>{u"BeginList",
+                                                         u"AppendCategory(A: link \"/openC:\\a1.exe/par\", link "
+                                                         u"\"/openC:\\a2.exe/par-x\")",
+                                                         GetParam().tasksCall, u"AppendKnownCategory(1)",
+                                                         u"AppendKnownCategory(2)", u"CommitList"}));
+    EXPECT_TRUE(DialogTexts(watcher).empty());
+
+    // The next commit starts afresh.
+    fake_->removed = nullptr;
+    EXPECT_TRUE(jumpList.Commit());
+    EXPECT_FALSE(jumpList.CategoriesRefused());
+    EXPECT_TRUE(jumpList.RemovedArguments().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CategoryRefusalTest,
+    ::testing::Values(RefusalCase{"TasksOfTheTaskListForm", true,
+                                  u"AddUserTasks(link \"/openC:\\a1.exe/par\", link /b1, link /normal)"},
+                      RefusalCase{"WithoutThemTheTasksAsTheyAre", false, u"AddUserTasks(link /t1, link /t2)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JumpListCommitTest, AKnownCategoryRefusedByPrivacyIsLeftOutOtherwiseTheCommitIsAsBefore) {
+    DialogWatcher watcher;
+    fake_->FailAt(u"AppendKnownCategory", 1, E_ACCESSDENIED);
+    TvzJumpLists jumpList = Component();
+    jumpList.Tasks().AddShellLink(u"t1", u"/t1", u"", 0);
+    EXPECT_TRUE(jumpList.Commit());
+    EXPECT_FALSE(jumpList.CategoriesRefused());
+    EXPECT_EQ(fake_->calls, (std::vector<std::u16string>{u"BeginList", u"AddUserTasks(link /t1)",
+                                                         u"AppendKnownCategory(1)", u"AppendKnownCategory(2)",
+                                                         u"CommitList"}));
     EXPECT_TRUE(DialogTexts(watcher).empty());
 }
 

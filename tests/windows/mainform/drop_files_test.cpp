@@ -68,6 +68,36 @@ void MakeShortcut(const std::u16string& path, const ShortcutFields& fields) {
     ASSERT_HRESULT_SUCCEEDED(file->Save(win32::Wide(path), TRUE));
 }
 
+// A Windows Installer ("advertised") shortcut: the file the shell-link object
+// saves for `fields`, with the HasDarwinID flag and a Darwin data block (an
+// application identifier for the installer) as its first extra data block,
+// laid out as the shell link file format has it.
+void MakeAdvertisedShortcut(const std::u16string& path, const ShortcutFields& fields) {
+    MakeShortcut(path, fields);
+    auto bytes = win32::TryReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
+    ASSERT_GE(bytes.size(), 0x4Cu);
+    const auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(bytes[at] | bytes[at + 1] << 8); };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    std::uint32_t flags = static_cast<std::uint32_t>(u32(0x14));
+    std::size_t at = 0x4C;
+    if (flags & 0x01) at += 2 + u16(at);  // HasLinkTargetIDList
+    if (flags & 0x02) at += u32(at);      // HasLinkInfo
+    for (std::uint32_t text : {0x04u, 0x08u, 0x10u, 0x20u, 0x40u}) {  // name, relative path, folder, arguments, icon
+        if (flags & text) at += 2 + u16(at) * ((flags & 0x80) ? 2 : 1);
+    }
+    ASSERT_LE(at, bytes.size());
+    flags |= 0x1000;  // HasDarwinID
+    for (int i = 0; i < 4; ++i) bytes[0x14 + i] = static_cast<std::uint8_t>(flags >> (8 * i));
+    std::vector<std::uint8_t> block(0x314, 0);
+    const std::uint32_t header[] = {0x314, 0xA0000006};
+    std::memcpy(block.data(), header, sizeof(header));
+    const std::string id = "w{90160000-0011-0000-0000-0000000FF1CE}>Word";
+    std::memcpy(block.data() + 8, id.data(), id.size());
+    for (std::size_t i = 0; i < id.size(); ++i) block[8 + 260 + 2 * i] = static_cast<std::uint8_t>(id[i]);
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), block.begin(), block.end());
+    win32::WriteWholeFile(path, bytes);
+}
+
 // A shortcut to "My Computer": no file-system object, so its target reads empty.
 void MakeShortcutToComputer(const std::u16string& path) {
     win32::ComPtr<IShellLinkW> link;
@@ -175,7 +205,10 @@ TEST_F(DropTest, EachDroppedItemBecomesAnEntryAndShortcutsAreReadAsTheirTargets)
     ::CreateDirectoryW(win32::Wide(At(u"Docs")), nullptr);
     MakeShortcut(At(u"tool.lnk"), {kNotepad, u"-x \"a b\"", u"C:\\windows", kRegedit});
     MakeShortcut(At(u"plain.lnk"), {kWinver, u"", u"", u""});
-    MakeShortcut(At(u"long.lnk"), {kWinver, std::u16string(300, u'a'), u"", u""});
+    // Longer than any buffer a reader might guess.
+    MakeShortcut(At(u"long.lnk"), {kWinver, std::u16string(5000, u'a'), u"", u""});
+    MakeShortcut(At(u"env.lnk"), {kNotepad, u"", u"", u"%SystemRoot%\\regedit.exe"});
+    MakeAdvertisedShortcut(At(u"Word.lnk"), {kNotepad, u"/n", u"", u"%SystemRoot%\\regedit.exe"});
     MakeShortcut(At(u"upper.LNK"), {kNotepad, u"-y", u"", kRegedit});
     MakeShortcutToComputer(At(u"computer.lnk"));
     WriteText(At(u"broken.lnk"), "not a shortcut");
@@ -184,9 +217,9 @@ TEST_F(DropTest, EachDroppedItemBecomesAnEntryAndShortcutsAreReadAsTheirTargets)
     testing::FakeDebugViewer viewer;
     SendDrop({At(u"one.txt"), At(u"tool.lnk"), At(u"two.doc"), At(u"Docs"), At(u"broken.lnk"), u"C:\\",
               At(u"README"), At(u"archive.tar.gz"), At(u"plain.lnk"), At(u"computer.lnk"), At(u"upper.LNK"),
-              At(u"long.lnk"), At(u"three.ini")});
+              At(u"long.lnk"), At(u"env.lnk"), At(u"Word.lnk"), At(u"three.ini")});
 
-    const std::u16string cut(259, u'a');  // the 260-unit buffer keeps 259 and the null
+    const std::u16string longArguments(5000, u'a');
     ExpectEntries(tree().GetFirst(), {
         {u"one", At(u"one.txt"), u"", At(u"one.txt")},
         // A shortcut: named after and pointing at its target, with its arguments and icon.
@@ -202,7 +235,12 @@ TEST_F(DropTest, EachDroppedItemBecomesAnEntryAndShortcutsAreReadAsTheirTargets)
         {u"winver", kWinver, u"", kWinver},
         // Not ".lnk" exactly: the file itself.
         {u"upper", At(u"upper.LNK"), u"", At(u"upper.LNK")},
-        {u"winver", kWinver, cut, kWinver},
+        // Arguments of any length arrive whole.
+        {u"winver", kWinver, longArguments, kWinver},
+        // An icon file named through the environment.
+        {u"notepad", kNotepad, u"", kRegedit},
+        // An advertised shortcut: the shortcut itself, named after it, with its picture.
+        {u"Word", At(u"Word.lnk"), u"", kRegedit},
         {u"three", At(u"three.ini"), u"", At(u"three.ini")},
     });
     EXPECT_EQ(viewer.Lines(), (Lines{
@@ -212,8 +250,12 @@ TEST_F(DropTest, EachDroppedItemBecomesAnEntryAndShortcutsAreReadAsTheirTargets)
         u"lnkPfad " + std::u16string(kWinver), u"lnkArguments ", u"lnkDirectory ",
         u"lnkIconPath " + std::u16string(kWinver),
         u"lnkPfad ", u"lnkArguments ", u"lnkDirectory ", u"lnkIconPath ", u"lnkUnreadable " + At(u"computer.lnk"),
-        u"lnkPfad " + std::u16string(kWinver), u"lnkArguments " + cut, u"lnkDirectory ",
+        u"lnkPfad " + std::u16string(kWinver), u"lnkArguments " + longArguments, u"lnkDirectory ",
         u"lnkIconPath " + std::u16string(kWinver),
+        u"lnkPfad " + std::u16string(kNotepad), u"lnkArguments ", u"lnkDirectory ",
+        u"lnkIconPath " + std::u16string(kRegedit),
+        // Wine answers no target for it; Windows answers a file of the installer's.
+        u"lnkPfad ", u"lnkArguments /n", u"lnkDirectory ", u"lnkIconPath " + std::u16string(kRegedit),
     }));
 }
 

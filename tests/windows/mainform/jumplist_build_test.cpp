@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+
+#include "../../native/tree/TreeText.h"
 #include "../jumplist/FakeDestinationList.h"
 #include "FormFixture.h"
 #include "core/iconstore/IconFile.h"
@@ -11,6 +14,7 @@
 #include "core/defaultstart/DefaultStartRecord.h"
 #include "core/entrylist/EntryListFile.h"
 #include "support/FakeDebugViewer.h"
+#include "jumplist/vzObjectArray.h"
 #include "win32/Pictures.h"
 #include "win32/Registry.h"
 
@@ -43,9 +47,36 @@ struct BuildTest : FormFixture {
         Press(idaddEntry);
         Entry(0, 1)->Data().Params = u"-f \"a b.txt\"";
     }
+    // The next builds commit to a recording destination list that accepts them.
+    win32::ComPtr<testing::FakeDestinationList> UseRecordingList() {
+        auto recording = testing::FakeDestinationList::Make();
+        form.SetJumpListFactory([recording] {
+            return std::make_unique<win32::TvzJumpLists>(
+                win32::ComPtr<ICustomDestinationList>::Share(recording.Get()));
+        });
+        return recording;
+    }
+    // Builds on Wine's own destination list, which refuses the commit.
+    void UseWinesList() {
+        form.SetJumpListFactory([] { return std::make_unique<win32::TvzJumpLists>(); });
+    }
+    std::vector<std::u16string> IconFiles() {
+        auto names = win32::FileNamesIn(folder.Path() + u"icons\\", u"*.ico");
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The icon files the current IconInfo.dat names.
+    std::vector<std::u16string> IndexedIconFiles() {
+        std::vector<std::u16string> names;
+        for (const auto& name : DecodeIconIndex(ReadAll(folder.Path() + u"icons\\IconInfo.dat"))) {
+            names.push_back(name.value_or(u"?") + u".ico");
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::int32_t TrackDocs() {
         win32::Registry registry(HKEY_CURRENT_USER);
-        registry.OpenKey(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced", false);
+        registry.OpenKey(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced", false, RegistryAccess::Read);
         return registry.ReadInteger(u"Start_TrackDocs");
     }
 };
@@ -55,7 +86,7 @@ TEST_F(BuildTest, WritesEveryFileAndReportsWinesRefusalThenTheCommitMessage) {
     tree().ToggleCheckState(*Entry(0, 1));
     {
         win32::Registry registry(HKEY_CURRENT_USER);
-        registry.OpenKey(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced", true);
+        registry.OpenKey(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced", true, RegistryAccess::Write);
         registry.WriteInteger(u"Start_TrackDocs", 0);
     }
     testing::FakeDebugViewer viewer;
@@ -155,6 +186,98 @@ TEST_F(BuildTest, ARecordThatCannotBeDeletedIsReportedAndNotLeftSilently) {
     const auto texts = Build(1);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(StartsWith(texts[0], u"Cannot delete file \"" + Record() + u"\".")) << ToUtf8(texts[0]);
+}
+
+// Real shell links with these arguments, as the shell reports removed links.
+win32::ComPtr<IObjectArray> RemovedLinks(std::initializer_list<std::u16string> arguments) {
+    std::vector<win32::ComPtr<IUnknown>> elements;
+    for (const std::u16string& argument : arguments) {
+        elements.push_back(win32::CreateShellLink(TvzShellLink{u"removed", argument, u"", 0}).Query<IUnknown>());
+    }
+    return win32::TObjectArray::FromElements(std::move(elements));
+}
+
+constexpr char16_t kNotepadLink[] = u"\"/openC:\\windows\\notepad.exe/par\"";
+constexpr char16_t kRegeditLink[] = u"\"/openC:\\windows\\regedit.exe/par-f 'a b.txt'\"";
+
+TEST_F(BuildTest, EntriesWhoseLinksTheUserRemovedAreDeletedAndSavedAndTheConfigurationLinkComesBack) {
+    AddSample();
+    files = {u"C:\\windows\\system32\\winver.exe"};
+    Press(idaddEntry);
+    tree().ToggleCheckState(*Entry(0, 2));  // winver: the default start, with the configuration link
+    ::SendMessageW(form.Control(idCreateTaskList), BM_SETCHECK, BST_UNCHECKED, 0);
+    const int pictures = form.Icons().Count();
+    auto recording = UseRecordingList();
+    recording->removed = RemovedLinks({kNotepadLink, u"/normal"});
+
+    EXPECT_EQ(Build(1), std::vector<std::u16string>{
+                            u"These entries were removed from the jump list, so Tarnlink removes them too: notepad"});
+    // The removed links are not offered again, so this very list shows without them.
+    EXPECT_EQ(recording->calls,
+              (std::vector<std::u16string>{u"BeginList", u"AppendCategory(Group 1: link " + std::u16string(kRegeditLink) + u")",
+                                           u"AppendKnownCategory(1)", u"AppendKnownCategory(2)", u"CommitList"}));
+    EXPECT_EQ(testing::Render(tree()), "Group 1[regedit,winver*+]");
+    EXPECT_EQ(ReadAll(folder.Path() + u"settings.dat"), SaveEntryList(tree()));
+    // The picture stays, as every picture does.
+    EXPECT_EQ(form.Icons().Count(), pictures);
+    EXPECT_EQ(DecodeIconIndex(ReadAll(folder.Path() + u"icons\\IconInfo.dat")).size(),
+              static_cast<std::size_t>(pictures - 1));
+
+    // The shell has forgotten them: the next build shows the configuration link again.
+    recording = UseRecordingList();
+    EXPECT_EQ(Build(0), std::vector<std::u16string>{});
+    EXPECT_EQ(recording->calls,
+              (std::vector<std::u16string>{u"BeginList", u"AppendCategory(Group 1: link " + std::u16string(kRegeditLink) + u")",
+                                           u"AppendCategory(Tarnlink: link /normal)", u"AppendKnownCategory(1)",
+                                           u"AppendKnownCategory(2)", u"CommitList"}));
+}
+
+TEST_F(BuildTest, CategoriesRefusedByAPrivacySettingAreShownAsTasksWithOneMessage) {
+    AddSample();
+    tree().ToggleCheckState(*Entry(0, 1));
+    ::SendMessageW(form.Control(idCreateTaskList), BM_SETCHECK, BST_UNCHECKED, 0);
+    auto recording = UseRecordingList();
+    recording->FailAt(u"AppendCategory", 1, E_ACCESSDENIED);
+    EXPECT_EQ(Build(1), std::vector<std::u16string>{u"Your privacy settings do not allow categories in jump lists, "
+                                                    u"so the entries are shown as tasks."});
+    EXPECT_EQ(recording->calls,
+              (std::vector<std::u16string>{u"BeginList",
+                                           u"AppendCategory(Group 1: link " + std::u16string(kNotepadLink) + u")",
+                                           u"AddUserTasks(link " + std::u16string(kNotepadLink) + u", link /normal)",
+                                           u"AppendKnownCategory(1)", u"AppendKnownCategory(2)", u"CommitList"}));
+    EXPECT_EQ(testing::Render(tree()), "Group 1[notepad,regedit*+]");
+}
+
+TEST_F(BuildTest, OldIconFilesGoOnlyAfterACommitThatSucceeded) {
+    AddSample();
+    UseWinesList();
+    const std::vector<std::u16string> refusal{u"EOleException error raised, with message : Not implemented.",
+                                              kCommitMessage};
+    EXPECT_EQ(Build(2), refusal);
+    const auto first = IconFiles();
+    EXPECT_EQ(first, IndexedIconFiles());
+    ASSERT_EQ(first.size(), 2u);
+
+    // Failed: the list still shown may point at the first set, so both stay.
+    EXPECT_EQ(Build(2), refusal);
+    const auto second = IndexedIconFiles();
+    auto both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(IconFiles(), both);
+
+    // Failed again: the files of the last two indexes stay, older ones go.
+    EXPECT_EQ(Build(2), refusal);
+    auto lastTwo = second;
+    for (const auto& name : IndexedIconFiles()) lastTwo.push_back(name);
+    std::sort(lastTwo.begin(), lastTwo.end());
+    EXPECT_EQ(IconFiles(), lastTwo);
+
+    // A commit that succeeded: only the files the new index names are left.
+    UseRecordingList();
+    EXPECT_EQ(Build(0), std::vector<std::u16string>{});
+    EXPECT_EQ(IconFiles(), IndexedIconFiles());
+    EXPECT_EQ(IconFiles().size(), 2u);
 }
 
 }  // namespace

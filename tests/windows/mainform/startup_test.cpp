@@ -77,6 +77,9 @@ TEST_F(StartupTest, SavingAgainReplacesTheIconFilesAndKeepsTheStoreWhole) {
     ASSERT_EQ(names.size(), 5u);
     EXPECT_EQ(names[0], u"");
     EXPECT_EQ(names[4], u"");
+    // The old files stay until the build's commit has answered.
+    EXPECT_EQ(win32::FileNamesIn(Icons(), u"*.ico").size(), 6u);
+    form.DeleteStaleIconFiles(true);
     const auto after = win32::FileNamesIn(Icons(), u"*.ico");
     ASSERT_EQ(after.size(), 3u);
     for (int i = 1; i <= 3; ++i) {
@@ -179,9 +182,9 @@ struct JumpListSizeTest : FormFixture {
             ::RegDeleteValueW(key.Get(), L"Start_JumpListItems");
         }
     }
-    std::int32_t Stored() {
-        registry.OpenKey(keyPath, false);
-        return registry.ReadInteger(u"Start_JumpListItems");
+    std::int32_t Stored(std::u16string_view name = u"Start_JumpListItems") {
+        registry.OpenKey(keyPath, false, RegistryAccess::Read);
+        return registry.ReadInteger(name);
     }
     std::u16string Field() { return win32::SpinEdit::Text(form.Control(idMaxJumplistItemsSpinEdit)); }
 };
@@ -213,10 +216,11 @@ TEST_F(JumpListSizeTest, StartUpShowsTheStoredValueOrWritesTen) {
     EXPECT_EQ(Stored(), 10);
 }
 
-TEST_F(JumpListSizeTest, SavingWritesTheNumberAndDisablesTheButtonUntilTheNextChange) {
+TEST_F(JumpListSizeTest, SavingWritesTheNumberToBothValuesAndDisablesTheButtonUntilTheNextChange) {
     win32::SpinEdit::SetText(form.Control(idMaxJumplistItemsSpinEdit), u"42");
     Press(idSaveMaxJumplistItems);
     EXPECT_EQ(Stored(), 42);
+    EXPECT_EQ(Stored(u"JumpListItems_Maximum"), 42);
     EXPECT_FALSE(::IsWindowEnabled(form.Control(idSaveMaxJumplistItems)));
     win32::SpinEdit::SetText(form.Control(idMaxJumplistItemsSpinEdit), u"43");
     EXPECT_TRUE(::IsWindowEnabled(form.Control(idSaveMaxJumplistItems)));

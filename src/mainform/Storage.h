@@ -1,0 +1,19 @@
+#pragma once
+// Where the configuration window keeps its files, prepared before it starts.
+#include <functional>
+#include <string>
+
+#include "core/errors/Errors.h"
+#include "core/storage/StorageFolder.h"
+
+namespace tarnlink {
+
+// Chooses the folder (ChooseStorageFolder) and, on the first use of the local
+// folder, creates it and copies the executable's folder's files into it. Each
+// problem (no local folder, a folder that cannot be created, a file that
+// cannot be copied) is handed to `report`, and a folder is answered anyway:
+// saving there then reports its own error, and nothing stored is lost.
+std::u16string PrepareStorageFolder(const std::u16string& executableFolder, IStorageQueries& queries,
+                                    const std::function<void(const Error&)>& report);
+
+}  // namespace tarnlink
