@@ -117,6 +117,20 @@ inline constexpr std::array<ControlDesign, 23> kFormDesign{{
     {idLabel4, "Label4", ControlKind::Label, idJumplistGroupBox, {14, 22, 96, 13}, akLeftTop, u"最大项目数", u""},
 }};
 
+// The label that names each field for screen readers: it stands right before
+// its field in z-order, where the system looks for a field's name.
+struct FieldLabel {
+    ControlId field;
+    ControlId label;
+};
+inline constexpr std::array<FieldLabel, 5> kFieldLabels{{
+    {idParameter, idLabel5},
+    {idnewEntry, idLabel1},
+    {idFilePath, idLabel2},
+    {idChangeIcon, idLabel3},
+    {idMaxJumplistItemsSpinEdit, idLabel4},
+}};
+
 inline constexpr std::array<std::u16string_view, 3> kColumnCaptions{u"名称", u"文件路径", u"参数"};
 inline constexpr std::array<int, 3> kColumnWidths{180, 244, 137};
 

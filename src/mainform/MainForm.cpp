@@ -11,6 +11,7 @@
 #include "support/DbugIntf.h"
 #include "support/UserSid.h"
 #include "core/picture/ScaleBitmap.h"
+#include "win32/Accessibility.h"
 #include "win32/Application.h"
 #include "win32/Dialogs.h"
 #include "win32/Dpi.h"
@@ -185,8 +186,12 @@ void TForm1::CreateControls() {
                 break;
         }
         if (!design.enabled) ::EnableWindow(control, FALSE);
+        if (design.kind == ControlKind::FlatButton) win32::FlatButton::SetHint(control, std::u16string(design.hint));
         controls_[design.id] = control;
     }
+    for (const FieldLabel& pair : kFieldLabels) win32::PutLabelBefore(Control(pair.label), Control(pair.field));
+    // The spin edit's own field sits inside it: an invisible label there names it.
+    win32::SpinEdit::SetLabel(Control(idMaxJumplistItemsSpinEdit), win32::WindowText(Control(idLabel4)));
     // Image 0: the closed folder, the picture of every group.
     icons_.Append(PictureSet(AlphaBitmap::Keyed(FromPixelArt(kClosedFolderPicture), kTransparentPixel)));
 }
@@ -290,6 +295,7 @@ void TForm1::FormCreate() {
     step([this] { entries_.RootErzeugen(); });
     PanelToControls();
     grid_->Refresh();
+    savedTree_ = Snapshot();
 }
 
 void TForm1::ReadJumplistSize() {
@@ -348,6 +354,7 @@ TIconDateiNamen TForm1::SaveIconStore() {
 
 void TForm1::SaveEntryListFile() {
     win32::WriteWholeFile(folder_ + std::u16string(kEntryListFileName), SaveEntryList(entries_.VST));
+    savedTree_ = Snapshot();  // what closing the window compares with
 }
 
 PictureSet TForm1::FallbackPicture() const {
@@ -409,10 +416,30 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE: {
+            // Only top-level windows are told; the controls redraw in the new
+            // colours (high contrast) from it too.
+            struct Forward {
+                UINT message;
+                WPARAM wParam;
+                LPARAM lParam;
+            } forward{message, wParam, lParam};
+            ::EnumChildWindows(
+                window_,
+                [](HWND child, LPARAM data) -> BOOL {
+                    const auto* f = reinterpret_cast<const Forward*>(data);
+                    ::SendMessageW(child, f->message, f->wParam, f->lParam);
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&forward));
+            return ::DefWindowProcW(window_, message, wParam, lParam);
+        }
         case WM_DROPFILES:
             WMDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_CLOSE:
+            if (!FormCloseQuery()) return 0;
             FormClose();
             ::DestroyWindow(window_);
             return 0;
@@ -616,8 +643,10 @@ void TForm1::CheckClicked(Node& node) {
     RunCommand([&] { entries_.VST.ToggleCheckState(node); });
 }
 
-void TForm1::KeyDown(std::uint16_t keyCode) {
-    RunCommand([&] { entries_.VSTKeyDown(keyCode); });
+bool TForm1::KeyDown(std::uint16_t keyCode, bool ctrl) {
+    bool used = false;
+    RunCommand([&] { used = entries_.VSTKeyDown(keyCode, ctrl); });
+    return used;
 }
 
 void TForm1::ColumnClicked() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/entries/EntryForm.h"
+#include "core/entries/TreeSnapshot.h"
 #include "core/iconstore/IconStore.h"
 #include "core/picture/PictureSet.h"
 #include "mainform/FormDesign.h"
@@ -104,6 +105,10 @@ private:
     void OnCommand(int id, int code);
     void FormCreate();
     void FormClose();
+    // Closing with changes not yet saved by an update asks first
+    // (MainFormClose.cpp). True when the window may close.
+    bool FormCloseQuery();
+    TreeSnapshot Snapshot();
     // Start-up steps; each raises its own error, which start-up shows and goes on.
     void ReadJumplistSize();
     void LoadEntryListFile(const std::u16string& path);
@@ -123,7 +128,7 @@ private:
     bool CanEdit(const Node& node, int column) override;
     void TextEdited(Node& node, int column, std::u16string_view text) override;
     void CheckClicked(Node& node) override;
-    void KeyDown(std::uint16_t keyCode) override;
+    bool KeyDown(std::uint16_t keyCode, bool ctrl) override;
     void ColumnClicked() override;
     bool DragOver(const Node* target, TDropMode mode) override;
     void DragDrop(Node* target) override;
@@ -159,6 +164,8 @@ private:
     win32::PictureList icons_;
     std::map<ControlId, win32::ImageList> buttonPictures_;
     std::optional<PictureSet> pending_;
+    // The tree as start-up left it or the last update saved it.
+    TreeSnapshot savedTree_;
     EntryForm entries_;
     std::unique_ptr<win32::TreeGrid> grid_;
     // The window's own component, as designed: no known categories, never used.

@@ -24,6 +24,10 @@ void ShowMessage(const std::u16string& text) {
     ::MessageBoxW(g_applicationWindow, Wide(text), Wide(Caption()), MB_OK);
 }
 
+int Ask(const std::u16string& text, const std::u16string& caption, UINT buttons) {
+    return ::MessageBoxW(g_applicationWindow, Wide(text), Wide(caption), buttons);
+}
+
 void ShowError(const Error& error) {
     ::MessageBoxW(g_applicationWindow, Wide(error.Message()), Wide(Caption()), MB_OK | MB_ICONERROR);
 }

@@ -21,6 +21,10 @@ void SetApplicationTitle(std::u16string title);
 // The caption is the application title, or "Tarnlink" when none is set.
 void ShowMessage(const std::u16string& text);
 
+// A question in a message box owned by the application window; `buttons` as
+// MessageBox takes them. Answers the button pressed (IDYES, IDNO, IDCANCEL…).
+int Ask(const std::u16string& text, const std::u16string& caption, UINT buttons);
+
 // The default display of an error that ended a command: its message in a box.
 void ShowError(const Error& error);
 

@@ -207,6 +207,8 @@ void ChildProcess::Resume() { ::ResumeThread(thread_.Get()); }
 void ChildProcess::LookAtWindows() {
     for (HWND window : testing::VisibleTopLevelWindows(id_)) {
         SeenWindow seen{testing::WindowClassName(window), testing::WindowText(window)};
+        // Gone while being looked at (a message box just answered): no class to tell.
+        if (seen.className.empty() && !::IsWindow(window)) continue;
         if (std::find(seen_.begin(), seen_.end(), seen) == seen_.end()) seen_.push_back(seen);
     }
 }

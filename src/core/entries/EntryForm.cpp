@@ -56,8 +56,17 @@ void EntryForm::VSTChecking(Node&, TCheckState&, bool&) {
     }
 }
 
-void EntryForm::VSTKeyDown(std::uint16_t keyCode) {
+bool EntryForm::VSTKeyDown(std::uint16_t keyCode, bool ctrl) {
     if (keyCode == kDeleteKey) deleteSelectedClick();
+    if (ctrl && keyCode == kUpKey) {
+        MoveItemUpClick();
+        return true;
+    }
+    if (ctrl && keyCode == kDownKey) {
+        MoveItemDownClick();
+        return true;
+    }
+    return false;
 }
 
 void EntryForm::VSTColumnClick() {
@@ -187,17 +196,47 @@ void EntryForm::deleteSelectedClick() {
     RootErzeugen();
 }
 
+namespace {
+
+// Whether any node from `first` to `last` (both included, depth-first) is selected.
+bool AnySelectedBetween(const Tree& tree, const Node* first, const Node* last) {
+    for (const Node* n = first; n != nullptr; n = tree.GetNext(n)) {
+        if (n->IsSelected()) return true;
+        if (n == last) break;
+    }
+    return false;
+}
+
+// The last node of `node`'s subtree in depth-first order.
+const Node* SubtreeEnd(const Node* node) {
+    while (node->ChildCount() > 0) node = node->LastChild();
+    return node;
+}
+
+}  // namespace
+
+// A selected node never passes another selected node: a selected block at the
+// top (or bottom) of the list stays as it is instead of reordering itself.
+
 void EntryForm::MoveItemUpClick() {
     // The count is taken first; each next selected node is looked up from the
     // visited node's new place, so a selected block travels together.
     const std::size_t count = VST.SelectedCount();
     Node* node = VST.GetFirstSelected();
     for (std::size_t i = 0; i < count && node != nullptr; ++i) {
+        const Node* passedLast = VST.GetPrevious(node);
         if (VST.Level(*node) == 0) {
-            if (Node* previous = node->PreviousSibling()) VST.MoveTo(node, previous, TAttachMode::amInsertBefore);
+            Node* previous = node->PreviousSibling();
+            if (previous && !AnySelectedBetween(VST, previous, passedLast)) {
+                VST.MoveTo(node, previous, TAttachMode::amInsertBefore);
+            }
         } else if (Node* leaf = VST.GetPreviousLeaf(node)) {
             const bool emptyGroup = VST.Level(*leaf) == 0;
-            VST.MoveTo(node, leaf, emptyGroup ? TAttachMode::amAddChildFirst : TAttachMode::amInsertBefore);
+            // Into an empty group the node lands behind it, so the group is not passed.
+            const Node* passedFirst = emptyGroup ? VST.GetNext(leaf) : leaf;
+            if (passedFirst == node || !AnySelectedBetween(VST, passedFirst, passedLast)) {
+                VST.MoveTo(node, leaf, emptyGroup ? TAttachMode::amAddChildFirst : TAttachMode::amInsertBefore);
+            }
         }
         node = VST.GetNextSelected(node);
     }
@@ -207,11 +246,17 @@ void EntryForm::MoveItemDownClick() {
     const std::size_t count = VST.SelectedCount();
     Node* node = VST.GetLastSelected();
     for (std::size_t i = 0; i < count && node != nullptr; ++i) {
+        const Node* passedFirst = VST.GetNext(SubtreeEnd(node));
         if (VST.Level(*node) == 0) {
-            if (Node* next = node->NextSibling()) VST.MoveTo(node, next, TAttachMode::amInsertAfter);
+            Node* next = node->NextSibling();
+            if (next && !AnySelectedBetween(VST, passedFirst, SubtreeEnd(next))) {
+                VST.MoveTo(node, next, TAttachMode::amInsertAfter);
+            }
         } else if (Node* leaf = VST.GetNextLeaf(node)) {
             const bool emptyGroup = VST.Level(*leaf) == 0;
-            VST.MoveTo(node, leaf, emptyGroup ? TAttachMode::amAddChildFirst : TAttachMode::amInsertAfter);
+            if (!AnySelectedBetween(VST, passedFirst, leaf)) {
+                VST.MoveTo(node, leaf, emptyGroup ? TAttachMode::amAddChildFirst : TAttachMode::amInsertAfter);
+            }
         }
         node = VST.GetPreviousSelected(node);
     }

@@ -19,6 +19,8 @@ enum class TDropMode { dmNowhere, dmAbove, dmOnNode, dmBelow };
 
 inline constexpr int kMaxEntries = 60;
 inline constexpr std::uint16_t kDeleteKey = 46;
+inline constexpr std::uint16_t kUpKey = 38;
+inline constexpr std::uint16_t kDownKey = 40;
 inline constexpr std::u16string_view kTooManyEntriesMessage = u"The Jumplist can only contain 60 entries";
 
 // The edit panel as the commands see it. The window copies its fields in
@@ -51,7 +53,10 @@ public:
     void VSTEditing(const Node& node, int column, bool& allowed) const;
     void VSTNewText(Node& node, int column, std::u16string_view text);
     void VSTChecking(Node& node, TCheckState& newState, bool& allowed);
-    void VSTKeyDown(std::uint16_t keyCode);
+    // Delete deletes the selection (whatever modifiers are held); Ctrl+Up and
+    // Ctrl+Down move it as the buttons do. True when the key ran a move, which
+    // the tree then does not also handle as navigation.
+    bool VSTKeyDown(std::uint16_t keyCode, bool ctrl = false);
     void VSTColumnClick();  // after a mouse click in the tree has set selection and focus
     void VSTStructureChange(Node* node);
     bool VSTDragOver(const Node* nodeUnderPointer, TDropMode mode) const;

@@ -5,7 +5,10 @@
 #include "core/layout/Anchors.h"
 #include "core/picture/ScaleBitmap.h"
 #include "win32/Gdi.h"
+#include "win32/Accessibility.h"
 #include "win32/Pictures.h"
+#include "win32/controls/FlatButtonAccessible.h"
+#include "win32/VisualStyles.h"
 #include "win32/WideText.h"
 #include "win32/WindowClass.h"
 #include "win32/WindowText.h"
@@ -22,8 +25,11 @@ struct State {
     std::optional<PictureSet> picture;
     int dpi = 96;
     HFONT font = nullptr;  // as given by WM_SETFONT; none: the default GUI font
+    ThemeData theme;       // TOOLBAR: the hot and pressed looks under a visual style
     bool hot = false;
     bool pressed = false;
+    std::u16string hint;
+    ComPtr<IAccessible> accessible;  // made on the first request
 };
 
 State* StateOf(HWND window) { return reinterpret_cast<State*>(::GetWindowLongPtrW(window, GWLP_USERDATA)); }
@@ -39,6 +45,11 @@ void Paint(HWND window, const State& state, HDC target) {
     const SelectScope selectCanvas(dc.Get(), canvas.Get());
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     ::FillRect(dc.Get(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    // Hot and pressed: a toolbar button's face under a visual style, else a raised or sunken edge.
+    const bool down = state.pressed && state.hot;
+    const bool lit = (state.hot || state.pressed) && ::IsWindowEnabled(window);
+    const bool themed = lit && state.theme.HasPart(TP_BUTTON) &&
+                        state.theme.Draw(dc.Get(), TP_BUTTON, down ? TS_PRESSED : TS_HOT, client);
 
     const int size = ScaleToDpi(16, state.dpi);
     const int shift = state.pressed && state.hot ? 1 : 0;
@@ -63,9 +74,9 @@ void Paint(HWND window, const State& state, HDC target) {
         RECT textRect{x, shift, x + textSize.cx, height + shift};
         ::DrawTextW(dc.Get(), Wide(text), textLength, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
-    if (state.hot || state.pressed) {
+    if (lit && !themed) {
         RECT edge = client;
-        ::DrawEdge(dc.Get(), &edge, state.pressed && state.hot ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+        ::DrawEdge(dc.Get(), &edge, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     }
     ::BitBlt(target, 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
 }
@@ -132,8 +143,35 @@ const std::optional<PictureSet>& FlatButton::Picture(HWND button) {
 void FlatButton::SetDpi(HWND button, int dpi) {
     if (State* state = StateOf(button)) {
         state->dpi = dpi;
+        state->theme = ThemeData::Open(button, L"TOOLBAR", dpi);
         ::InvalidateRect(button, nullptr, FALSE);
     }
+}
+
+void FlatButton::SetHint(HWND button, const std::u16string& hint) {
+    if (State* state = StateOf(button)) state->hint = hint;
+}
+
+std::u16string FlatButton::Hint(HWND button) {
+    const State* state = StateOf(button);
+    return state ? state->hint : std::u16string();
+}
+
+bool FlatButton::IsHot(HWND button) {
+    const State* state = StateOf(button);
+    return state && state->hot;
+}
+
+bool FlatButton::IsPressed(HWND button) {
+    const State* state = StateOf(button);
+    return state && state->pressed && state->hot;
+}
+
+IAccessible* FlatButton::Accessible(HWND button) {
+    State* state = StateOf(button);
+    if (!state) return nullptr;
+    if (!state->accessible) state->accessible = MakeFlatButtonAccessible(button);
+    return state->accessible.Get();
 }
 
 LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -157,6 +195,14 @@ LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam
             return state ? reinterpret_cast<LRESULT>(state->font) : 0;
         case WM_ERASEBKGND:
             return 1;
+        case WM_CREATE:
+            if (state) state->theme = ThemeData::Open(window, L"TOOLBAR", state->dpi);
+            return 0;
+        case WM_THEMECHANGED:
+        case WM_SYSCOLORCHANGE:
+            if (state) state->theme = ThemeData::Open(window, L"TOOLBAR", state->dpi);
+            ::InvalidateRect(window, nullptr, FALSE);
+            return 0;
         case WM_SETTEXT:
         case WM_ENABLE: {
             const LRESULT result = ::DefWindowProcW(window, message, wParam, lParam);
@@ -208,6 +254,24 @@ LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam
                     ::SendMessageW(::GetParent(window), WM_COMMAND,
                                    MAKEWPARAM(::GetDlgCtrlID(window), BN_CLICKED), reinterpret_cast<LPARAM>(window));
                 }
+            }
+            return 0;
+        case WM_GETOBJECT:
+            if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+                return ResultFromAccessible(wParam, Accessible(window));
+            }
+            break;
+        case WM_DESTROY:
+            if (state && state->accessible) {
+                DisconnectFlatButtonAccessible(state->accessible.Get());
+                state->accessible.Reset();
+            }
+            return 0;
+        case BM_CLICK:
+            // What accessibility and automation tools send: a click, without the focus.
+            if (::IsWindowEnabled(window)) {
+                ::SendMessageW(::GetParent(window), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(window), BN_CLICKED),
+                               reinterpret_cast<LPARAM>(window));
             }
             return 0;
         case WM_CAPTURECHANGED:

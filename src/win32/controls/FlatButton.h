@@ -1,8 +1,10 @@
 #pragma once
 // A flat picture button that never takes the keyboard focus: flat until the
 // pointer is over it, sunken while pressed, a click sends WM_COMMAND
-// (BN_CLICKED) to the parent like a push button.
+// (BN_CLICKED) to the parent like a push button, and so does BM_CLICK.
+// Screen readers see a push button (FlatButtonAccessible.cpp).
 #include <windows.h>
+#include <oleacc.h>
 
 #include <optional>
 #include <string>
@@ -25,6 +27,14 @@ public:
     static const std::optional<PictureSet>& Picture(HWND button);
     // Scales the glyph for the window's DPI.
     static void SetDpi(HWND button, int dpi);
+    // A longer description of what the button does, for screen readers.
+    static void SetHint(HWND button, const std::u16string& hint);
+    static std::u16string Hint(HWND button);
+    // The pointer is over it; the mouse button is held down on it.
+    static bool IsHot(HWND button);
+    static bool IsPressed(HWND button);
+    // Its object for screen readers (what WM_GETOBJECT hands over for OBJID_CLIENT).
+    static IAccessible* Accessible(HWND button);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

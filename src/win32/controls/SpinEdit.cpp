@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "core/text/Text.h"
+#include "win32/VisualStyles.h"
 #include "win32/WideText.h"
 #include "win32/WindowClass.h"
 #include "win32/WindowText.h"
@@ -95,7 +96,9 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             }
             return 0;
         case WM_CTLCOLOREDIT:
-            // A white field, whatever the parent paints behind it.
+            // A white field, whatever the parent paints behind it; in high
+            // contrast the system's colours.
+            if (HighContrastOn()) break;
             return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
         default:
             break;
@@ -132,6 +135,18 @@ HWND SpinEdit::EditOf(HWND spinEdit) {
 std::u16string SpinEdit::Text(HWND spinEdit) { return WindowText(EditOf(spinEdit)); }
 
 void SpinEdit::SetText(HWND spinEdit, const std::u16string& text) { ::SetWindowTextW(EditOf(spinEdit), Wide(text)); }
+
+void SpinEdit::SetLabel(HWND spinEdit, const std::u16string& text) {
+    const State* state = StateOf(spinEdit);
+    if (!state) return;
+    HWND label = ::GetWindow(state->edit, GW_HWNDPREV);
+    if (!label) {
+        label = ::CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, spinEdit, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+        ::SetWindowPos(label, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    ::SetWindowTextW(label, Wide(text));
+}
 
 void SpinEdit::Layout(HWND spinEdit) {
     const State* state = StateOf(spinEdit);

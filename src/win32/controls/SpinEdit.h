@@ -18,6 +18,9 @@ public:
     static HWND EditOf(HWND spinEdit);
     static std::u16string Text(HWND spinEdit);
     static void SetText(HWND spinEdit, const std::u16string& text);
+    // The name screen readers give the number field: an invisible label right
+    // before it (the system names a field by the label before it).
+    static void SetLabel(HWND spinEdit, const std::u16string& text);
     // Lays out the two parts after a move or a DPI change.
     static void Layout(HWND spinEdit);
 };

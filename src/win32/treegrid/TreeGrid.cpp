@@ -63,6 +63,7 @@ TreeGrid::Impl::~Impl() {
     destroying = true;
     editTimer.reset();
     StopFileDrops();
+    DisconnectAccessible();
 }
 
 // ---- geometry ----
@@ -164,9 +165,12 @@ void TreeGrid::Impl::Refresh() {
     if (press && press->node && !Contains(press->node)) press->node = nullptr;
     if (editTimer && !Contains(editTimerNode)) editTimer.reset();
     if (edit && !Contains(editNode)) EndEdit(false);
+    if (!Contains(hotNode)) hotNode = nullptr;
+    if (!Contains(pressedCheck)) pressedCheck = nullptr;
     // A view initialises the nodes it shows (a check box for an entry).
     for (const VisibleRow& row : Rows()) tree.InitializeNode(*row.node);
     Layout();
+    Announce();
 }
 
 void TreeGrid::Impl::ScrollTo(int row) {
@@ -220,6 +224,8 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             scrollBar = ::CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | SBS_VERT, 0, 0, 0, 0, hwnd, nullptr,
                                           ::GetModuleHandleW(nullptr), nullptr);
             if (!header || !scrollBar) return -1;
+            UseExplorerStyle(hwnd);
+            OpenThemes();
             StartFileDrops();
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 HDITEMW item{};
@@ -236,6 +242,7 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             editTimer.reset();
             edit.Release();
             StopFileDrops();
+            DisconnectAccessible();
             return 0;
         case WM_SIZE:
             Layout();
@@ -255,6 +262,21 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Paint(reinterpret_cast<HDC>(wParam), client);
             return 0;
         }
+        case WM_THEMECHANGED:
+        case WM_SYSCOLORCHANGE:
+            // Visual styles switched, or colours changed (high contrast among them).
+            OpenThemes();
+            break;
+        case WM_SETTINGCHANGE:
+            if (wParam == SPI_SETHIGHCONTRAST) OpenThemes();
+            break;
+        case WM_ENABLE:
+            Invalidate();
+            return 0;
+        case WM_MOUSELEAVE:
+            trackingLeave = false;
+            SetHot(nullptr, HitPart::hpNowhere);
+            return 0;
         case WM_NOTIFY:
             return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
         case kRelayoutMessage:
@@ -287,10 +309,18 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_SETFOCUS:
+            AnnounceFocus();
+            Invalidate();  // only the focus rectangle changes: the control never picks a node itself
+            return 0;
         case WM_KILLFOCUS:
-            // Only the focus rectangle changes: the control never picks a node itself.
             Invalidate();
             return 0;
+        case WM_GETOBJECT:
+            // The object id travels in the low 32 bits.
+            if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+                return ResultFromAccessible(wParam, AccessibleObjectForClients());
+            }
+            break;
         case WM_GETDLGCODE:
             // Mid-drag, Escape cancels the drag rather than a dialog.
             return dragging ? DLGC_WANTALLKEYS : DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -310,6 +340,8 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (reinterpret_cast<HWND>(lParam) != hwnd) {
                 if (dragging) EndDrag(false);
                 press.reset();
+                pressedCheck = nullptr;
+                Invalidate();
             }
             return 0;
         case WM_SETCURSOR:
@@ -379,6 +411,7 @@ void TreeGrid::SetDpi(int dpi) {
         Header_SetItem(impl_->header, column, &item);
     }
     impl_->dpi = dpi;
+    impl_->OpenThemes();  // parts sized for the new DPI
     impl_->Refresh();
 }
 
@@ -423,7 +456,10 @@ RECT TreeGrid::PartRect(const Node& node, HitPart part) const {
 
 HWND TreeGrid::BeginEdit(Node& node, int column) { return impl_->BeginEdit(node, column); }
 HWND TreeGrid::EditControl() const { return impl_->edit.Get(); }
+void TreeGrid::EndEdit(bool commit) { impl_->EndEdit(commit); }
 
 HitInfo TreeGrid::HitTestAt(POINT point) const { return impl_->HitAt(point.x, point.y); }
+
+IAccessible* TreeGrid::Accessible() const { return impl_->AccessibleObjectForClients(); }
 
 }  // namespace tarnlink::win32

@@ -10,6 +10,7 @@
 // the user, a command or a loaded file changes the selection.
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 #include <oleidl.h>
 
 #include <cstdint>
@@ -37,7 +38,9 @@ public:
     virtual void TextEdited(Node& node, int column, std::u16string_view text) = 0;
     // The user clicked the node's check box (the host runs the tree's toggle).
     virtual void CheckClicked(Node& node) = 0;
-    virtual void KeyDown(std::uint16_t keyCode) = 0;
+    // A key pressed in the tree, before the control's own handling (arrows,
+    // Space, F2); true when the host used it and the control should not.
+    virtual bool KeyDown(std::uint16_t keyCode, bool ctrl) = 0;
     // A mouse click into the rows has set selection and focus.
     virtual void ColumnClicked() = 0;
     // A drag of the selected nodes hovers over `target` in `mode`.
@@ -88,6 +91,8 @@ public:
     // refuses or the node is inside a collapsed group.
     HWND BeginEdit(Node& node, int column);
     HWND EditControl() const;
+    // Ends a running in-place edit, keeping its text (as Enter) or not.
+    void EndEdit(bool commit);
 
     // What lies under a client point, as a click there would see it.
     HitInfo HitTestAt(POINT point) const;
@@ -101,6 +106,10 @@ public:
     // apartment, and revoked when the window goes. Its own drags of nodes use
     // the mouse capture and never pass through it.
     IDropTarget* DropTarget() const;
+
+    // The control's object for screen readers (what WM_GETOBJECT hands over
+    // for OBJID_CLIENT): role outline, one child per visible row.
+    IAccessible* Accessible() const;
 
 private:
     struct Impl;

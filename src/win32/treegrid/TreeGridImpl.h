@@ -10,10 +10,12 @@
 
 #include "core/treeview/TreeLayout.h"
 #include "core/treeview/WheelScroll.h"
+#include "win32/Accessibility.h"
 #include "win32/ComPtr.h"
 #include "win32/DroppedFiles.h"
 #include "win32/Handles.h"
 #include "win32/Timer.h"
+#include "win32/VisualStyles.h"
 #include "win32/treegrid/TreeGrid.h"
 
 namespace tarnlink::win32 {
@@ -68,6 +70,31 @@ struct TreeGrid::Impl {
     ComPtr<FileDrop> fileDrop;
     DropTargetRegistration fileDropRegistration;
 
+    // Where the pointer rests (hot row and part), and a check box held down.
+    Node* hotNode = nullptr;
+    HitPart hotPart = HitPart::hpNowhere;
+    bool trackingLeave = false;
+    Node* pressedCheck = nullptr;
+
+    // The look: theme parts when visual styles are on, else classic drawing;
+    // high contrast uses system colours only.
+    ThemeData treeTheme;    // TREEVIEW (Explorer's): glyphs, hot row, selection
+    ThemeData buttonTheme;  // BUTTON: check boxes
+    bool highContrast = false;
+
+    // Screen readers' view (TreeGridAccessible.cpp): the object handed to them,
+    // made on the first request, and what the last WinEvents told them.
+    class Accessible;
+    ComPtr<IAccessible> accessible;  // an Accessible
+    struct Announced {
+        bool valid = false;
+        std::vector<const Node*> rows;    // the visible rows, the children in order
+        std::vector<std::u16string> names;
+        std::vector<unsigned> states;     // per row: ticked, expanded
+        std::vector<const Node*> selected;
+        const Node* focused = nullptr;
+    } announced;
+
     std::optional<WindowTimer> editTimer;
     Node* editTimerNode = nullptr;
     int editTimerColumn = 0;
@@ -103,6 +130,17 @@ struct TreeGrid::Impl {
     struct RowPainter;
     void Paint(HDC target, const RECT& dirty) const;
 
+    // Theme parts and system colours (TreeGridTheme.cpp).
+    void OpenThemes();
+    // Each draws the themed part, the high-contrast or the classic look.
+    void DrawRowBackground(HDC dc, const RECT& row, const Node& node) const;
+    COLORREF RowTextColor(const Node& node) const;
+    void DrawExpandButton(HDC dc, const RECT& slot, const Node& node) const;
+    // Where the expand button's picture lies inside its slot.
+    RECT ExpandButtonRect(HDC dc, const RECT& slot, const Node& node) const;
+    void DrawCheckBox(HDC dc, const RECT& slot, const Node& node) const;
+    void SetHot(Node* node, HitPart part);
+
     // Input (TreeGridInput.cpp).
     void OnButtonDown(int x, int y, WPARAM keys);
     void OnDoubleClick(int x, int y);
@@ -120,6 +158,16 @@ struct TreeGrid::Impl {
     Node* FileDropPlace(POINTL screen) const;
     void ShowFileDrop(Node* place);
     void EndFileDrag();
+
+    // Accessibility (TreeGridAccessible.cpp).
+    IAccessible* AccessibleObjectForClients();
+    void DisconnectAccessible();
+    // WinEvents for what changed since the last call: children reordered,
+    // names, ticks and expansion, the selection, the focus.
+    void Announce();
+    void AnnounceFocus();
+    // A visible row's child id (its position from 1), 0 for none.
+    long ChildIdOf(const Node* node) const;
 
     // In-place editing (TreeGridEdit.cpp).
     HWND BeginEdit(Node& node, int column);

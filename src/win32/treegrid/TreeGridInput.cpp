@@ -17,6 +17,10 @@ void TreeGrid::Impl::SelectOnly(Node& node) {
 
 void TreeGrid::Impl::EndPress() {
     press.reset();
+    if (pressedCheck) {
+        pressedCheck = nullptr;
+        Invalidate();
+    }
     if (::GetCapture() == window.Get()) ::ReleaseCapture();
 }
 
@@ -37,6 +41,7 @@ void TreeGrid::Impl::OnButtonDown(int x, int y, WPARAM keys) {
     } else if (hit.part == HitPart::hpButton) {
         tree.SetExpanded(*hit.node, !hit.node->IsExpanded());
     } else if (hit.part == HitPart::hpCheckBox) {
+        pressedCheck = hit.node;  // drawn pressed while the button is down
         host.CheckClicked(*hit.node);
     } else if (shift) {
         const auto rows = Rows();
@@ -110,7 +115,12 @@ void TreeGrid::Impl::OnMouseMove(int x, int y, WPARAM keys) {
         UpdateDrag(x, y);
         return;
     }
-    if (!press || !press->node || (keys & MK_LBUTTON) == 0) return;
+    if (!press) {
+        const HitInfo hit = HitAt(x, y);
+        SetHot(hit.node, hit.part);
+        return;
+    }
+    if (!press->node || (keys & MK_LBUTTON) == 0) return;
     // The drag threshold for the window's DPI, not the system's.
     if (std::abs(x - press->at.x) <= SystemMetricForDpi(SM_CXDRAG, dpi) &&
         std::abs(y - press->at.y) <= SystemMetricForDpi(SM_CYDRAG, dpi)) {
@@ -159,8 +169,14 @@ void TreeGrid::Impl::OnKeyDown(WPARAM key) {
         if (key == VK_ESCAPE) EndDrag(false);
         return;
     }
-    host.KeyDown(static_cast<std::uint16_t>(key));
-    Refresh();  // the host may have changed the tree (Delete)
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    const bool used = host.KeyDown(static_cast<std::uint16_t>(key), ctrl);
+    Refresh();  // the host may have changed the tree (Delete, Ctrl+Up)
+    if (used) {
+        // A move by key: the focused row stays in sight.
+        if (Node* focused = tree.FocusedNode(); Contains(focused)) EnsureVisible(*focused);
+        return;
+    }
     NavKey nav;
     switch (key) {
         case VK_UP: nav = NavKey::nkUp; break;

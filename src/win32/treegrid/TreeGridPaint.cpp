@@ -34,7 +34,7 @@ struct TreeGrid::Impl::RowPainter {
     int rowsRight;
 
     void Lines(const Node& node, int level, int top) const {
-        const COLORREF color = ::GetSysColor(COLOR_BTNSHADOW);
+        const COLORREF color = grid.highContrast ? grid.RowTextColor(node) : ::GetSysColor(COLOR_BTNSHADOW);
         const int centreY = top + metrics.rowHeight / 2;
         const int bottom = top + metrics.rowHeight;
         const ColumnSpan& span = TreeSpan();
@@ -64,32 +64,20 @@ struct TreeGrid::Impl::RowPainter {
         }
     }
 
-    // A square with a minus or a plus, centred in the node's own level slot.
+    // The expand button, centred in the node's own level slot.
+    bool HasButton(const Node& node, const TreeCellLayout& cell) const {
+        return node.ChildCount() > 0 && cell.buttonRight - cell.buttonLeft >= metrics.indent;
+    }
+    RECT ButtonSlot(const TreeCellLayout& cell, int top) const {
+        return RECT{cell.buttonLeft, top, cell.buttonLeft + metrics.indent, top + metrics.rowHeight};
+    }
     void Button(const Node& node, const TreeCellLayout& cell, int top) const {
-        if (node.ChildCount() == 0 || cell.buttonRight - cell.buttonLeft < metrics.indent) return;
-        const int half = ScaleToDpi(4, grid.dpi);
-        const int cx = cell.buttonLeft + metrics.indent / 2;
-        const int cy = top + metrics.rowHeight / 2;
-        RECT box{cx - half, cy - half, cx + half + 1, cy + half + 1};
-        Fill(dc, box, COLOR_WINDOW);
-        ::FrameRect(dc, &box, ::GetSysColorBrush(COLOR_BTNSHADOW));
-        const int arm = half - ScaleToDpi(2, grid.dpi);
-        const int thick = std::max(1, grid.dpi / 96);
-        RECT across{cx - arm, cy - thick / 2, cx + arm + 1, cy - thick / 2 + thick};
-        Fill(dc, across, COLOR_WINDOWTEXT);
-        if (!node.IsExpanded()) {
-            RECT down{cx - thick / 2, cy - arm, cx - thick / 2 + thick, cy + arm + 1};
-            Fill(dc, down, COLOR_WINDOWTEXT);
-        }
+        if (HasButton(node, cell)) grid.DrawExpandButton(dc, ButtonSlot(cell, top), node);
     }
 
     void CheckBox(const Node& node, const TreeCellLayout& cell, int top) const {
-        const int size = ScaleToDpi(13, grid.dpi);
-        if (cell.checkRight - cell.checkLeft < size) return;
-        const int left = cell.checkLeft + (cell.checkRight - cell.checkLeft - size) / 2;
-        const int boxTop = top + (metrics.rowHeight - size) / 2;
-        RECT box{left, boxTop, left + size, boxTop + size};
-        ::DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (node.IsChecked() ? DFCS_CHECKED : 0));
+        if (cell.checkRight - cell.checkLeft < ScaleToDpi(13, grid.dpi)) return;
+        grid.DrawCheckBox(dc, RECT{cell.checkLeft, top, cell.checkRight, top + metrics.rowHeight}, node);
     }
 
     // The 16x16 picture at 96 dpi; above, the picture's own image of the
@@ -125,12 +113,8 @@ struct TreeGrid::Impl::RowPainter {
         const Node& node = *row.node;
         const int columnsRight = std::min(rowsRight, spans.empty() ? 0 : spans.back().left + spans.back().width);
         RECT whole{0, top, columnsRight, top + metrics.rowHeight};
-        if (node.IsSelected()) {
-            Fill(dc, whole, COLOR_GRADIENTINACTIVECAPTION);
-            const bool focused = ::GetFocus() == grid.window.Get();
-            ::FrameRect(dc, &whole,
-                        ::GetSysColorBrush(focused ? COLOR_GRADIENTINACTIVECAPTION : COLOR_GRADIENTACTIVECAPTION));
-        }
+        grid.DrawRowBackground(dc, whole, node);
+        ::SetTextColor(dc, grid.RowTextColor(node));
         for (const ColumnSpan& span : spans) {
             if (span.column != 0) {
                 Text(node, span.column, span.left, span.left + span.width, top);
@@ -138,15 +122,31 @@ struct TreeGrid::Impl::RowPainter {
             }
             const TreeCellLayout cell =
                 LayoutTreeCell(span, row.level, node.HasCheckBox(), grid.HasImage(node), metrics);
-            Lines(node, row.level, top);
+            {
+                // The lines stop at the expand button's picture rather than run through it.
+                const int saved = ::SaveDC(dc);
+                if (HasButton(node, cell)) {
+                    RECT button = grid.ExpandButtonRect(dc, ButtonSlot(cell, top), node);
+                    ::InflateRect(&button, 1, 1);
+                    ::ExcludeClipRect(dc, button.left, button.top, button.right, button.bottom);
+                }
+                Lines(node, row.level, top);
+                ::RestoreDC(dc, saved);
+            }
             Button(node, cell, top);
             if (node.HasCheckBox()) CheckBox(node, cell, top);
             Picture(node, cell, top);
             Text(node, 0, cell.textLeft, cell.textRight, top);
         }
+        // The focus rectangle whenever the tree has the keyboard focus (also
+        // after mouse use, and in high contrast), dotted in the row's text
+        // colour: an inverted one would vanish on a mid-grey selection.
         if (&node == grid.tree.FocusedNode() && ::GetFocus() == grid.window.Get()) {
-            ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-            ::DrawFocusRect(dc, &whole);
+            const COLORREF color = grid.RowTextColor(node);
+            DottedHorizontal(dc, whole.left, whole.right, whole.top, color);
+            DottedHorizontal(dc, whole.left, whole.right, whole.bottom - 1, color);
+            DottedVertical(dc, whole.left, whole.top, whole.bottom, color);
+            DottedVertical(dc, whole.right - 1, whole.top, whole.bottom, color);
         }
     }
 };

@@ -115,8 +115,20 @@ TEST_F(Callbacks, TheDeleteKeyDeletesTheSelection) {
     Build(tree, "G1[a*,b] G2*[c]");
     form.VSTKeyDown(45);
     EXPECT_EQ(Render(tree), "G1[a*,b] G2*[c]");
-    form.VSTKeyDown(kDeleteKey);
+    form.VSTKeyDown(kDeleteKey, true);
     EXPECT_EQ(Render(tree), "G1[b]");
+}
+
+TEST_F(Callbacks, CtrlUpAndCtrlDownMoveTheSelectionAsTheButtonsDo) {
+    Build(tree, "G1[a,b*,c] G2[d]");
+    EXPECT_FALSE(form.VSTKeyDown(kUpKey));  // plain arrows are the tree's
+    EXPECT_EQ(Render(tree), "G1[a,b*,c] G2[d]");
+    EXPECT_TRUE(form.VSTKeyDown(kUpKey, true));
+    EXPECT_EQ(Render(tree), "G1[b*,a,c] G2[d]");
+    EXPECT_TRUE(form.VSTKeyDown(kDownKey, true));
+    EXPECT_TRUE(form.VSTKeyDown(kDownKey, true));
+    EXPECT_TRUE(form.VSTKeyDown(kDownKey, true));
+    EXPECT_EQ(Render(tree), "G1[a,c] G2[d,b*]");
 }
 
 TEST_F(Callbacks, AClickOnASingleEntryFillsTheEditPanel) {

@@ -33,8 +33,13 @@ TEST(MoveItemUp, FollowsTheGroupAndPreviousLeafRules) {
         {"G1[x,a*,b*]", "G1[a*,b*,x]"},
         {"G1[x] G2[a*,b*]", "G1[a*,b*,x] G2[]"},
         {"G1[] G2*[] G3*[a]", "G2*[] G3*[a] G1[]"},
-        {"G1[a*,b*,c]", "G1[b*,a*,c]"},            // the first cannot move, the second passes it
-        {"G1[a*,b*,c*]", "G1[a*,b*,c*]"},          // ...and the third passes it back
+        // A selected node never passes another selected node: a block at the top stays as it is.
+        {"G1[a*,b*,c]", "G1[a*,b*,c]"},
+        {"G1[a*,b*,c*]", "G1[a*,b*,c*]"},
+        {"G1[a*] G2[b*]", "G1[a*] G2[b*]"},        // b would pass its group and a
+        {"G1[a*] G2*[b]", "G1[a*] G2*[b]"},        // G2 would pass a
+        {"G1*[a] G2*[b*]", "G1*[a] G2*[b*]"},
+        {"G1[a*] G2[] G3[b*]", "G1[a*] G2[b*] G3[]"},  // unselected nodes are still passed
         {"G1[a] G2*[b*]", "G2*[b*] G1[a]"},        // b then has no leaf before it in its group's new place
         {"G1[a]", "G1[a]"},                        // nothing selected
     };
@@ -57,7 +62,12 @@ TEST(MoveItemDown, MirrorsMovingUp) {
         {"G1[a] G2*[b]", "G1[a] G2*[b]"},          // the last group stays last
         {"G1[a*,b*,x]", "G1[x,a*,b*]"},
         {"G1[a*,b*] G2[x]", "G1[] G2[x,a*,b*]"},
-        {"G1[c,a*,b*]", "G1[c,b*,a*]"},
+        // ...and a block at the bottom stays as it is.
+        {"G1[c,a*,b*]", "G1[c,a*,b*]"},
+        {"G1[a*] G2[b*]", "G1[a*] G2[b*]"},
+        {"G1[a] G2*[b*]", "G1[a] G2*[b*]"},
+        {"G1*[a*] G2[b]", "G1*[] G2[b,a*]"},       // a goes first; G1 would then pass it
+        {"G1[a*] G2[] G3[b*]", "G1[] G2[a*] G3[b*]"},
     };
     for (const MoveCase& c : cases) {
         FormFixture f;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,53 @@ TEST_F(FormFixture, DraggingFollowsTheDropRules) {
     Drag(*notepad, POINT{groupRow.left + 120, groupRow.top + 1});
     EXPECT_EQ(notepad->Parent(), group2);
     EXPECT_EQ(regedit->Parent(), group1);
+}
+
+// Holds Ctrl down in this thread's keyboard state while it lives.
+class CtrlHeld {
+public:
+    CtrlHeld() {
+        ::GetKeyboardState(saved_);
+        BYTE state[256];
+        std::copy(std::begin(saved_), std::end(saved_), state);
+        state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
+        ::SetKeyboardState(state);
+    }
+    ~CtrlHeld() { ::SetKeyboardState(saved_); }
+    CtrlHeld(const CtrlHeld&) = delete;
+    CtrlHeld& operator=(const CtrlHeld&) = delete;
+
+private:
+    BYTE saved_[256]{};
+};
+
+TEST_F(FormFixture, CtrlUpAndCtrlDownMoveTheSelectionAndKeepTheFocusedRowInSight) {
+    for (int i = 0; i < 20; ++i) {
+        form.Entries().eintragHinzufuegen(u"e" + ToDecimal(i), u"C:\\windows\\notepad.exe", u"", u"");
+    }
+    form.Grid().Refresh();
+    Node* last = Entry(0, 19);
+    const HWND grid = form.Grid().Handle();
+    ::SendMessageW(grid, WM_KEYDOWN, VK_END, 0);  // focus and select the last entry, scrolled into sight
+    ASSERT_EQ(tree().FocusedNode(), last);
+    {
+        const CtrlHeld ctrl;
+        for (int i = 0; i < 19; ++i) ::SendMessageW(grid, WM_KEYDOWN, VK_UP, 0);
+    }
+    EXPECT_EQ(Entry(0, 0), last);
+    EXPECT_EQ(tree().FocusedNode(), last);  // the focus stayed on the moved entry
+    EXPECT_EQ(tree().SelectedCount(), 1u);
+    const RECT row = form.Grid().RowRect(*last);
+    EXPECT_FALSE(::IsRectEmpty(&row));
+    {
+        const CtrlHeld ctrl;
+        ::SendMessageW(grid, WM_KEYDOWN, VK_DOWN, 0);
+    }
+    EXPECT_EQ(Entry(0, 1), last);
+    // Without Ctrl the arrows move the focus, not the entry.
+    ::SendMessageW(grid, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(Entry(0, 1), last);
+    EXPECT_EQ(tree().FocusedNode(), Entry(0, 0));
 }
 
 TEST_F(FormFixture, TheSpinEditTakesNumbersStepsWithinOneToSixtyAndClampsOnLeaving) {

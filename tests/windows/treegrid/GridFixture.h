@@ -59,7 +59,10 @@ public:
         calls.push_back("check " + NameOf(&node));
         tree_.ToggleCheckState(node);
     }
-    void KeyDown(std::uint16_t keyCode) override { calls.push_back("key " + std::to_string(keyCode)); }
+    bool KeyDown(std::uint16_t keyCode, bool ctrl) override {
+        calls.push_back("key " + std::to_string(keyCode) + (ctrl ? " ctrl" : ""));
+        return ctrl && usesCtrlKeys;
+    }
     void ColumnClicked() override { calls.push_back("column click"); }
     bool DragOver(const Node* target, TDropMode mode) override {
         calls.push_back("over " + NameOf(target) + " " + ModeName(mode));
@@ -76,7 +79,8 @@ public:
     }
 
     std::vector<std::string> calls;
-    std::string refusedTarget = "G2";  // a row the host refuses even in its middle
+    std::string refusedTarget = "G2";
+    bool usesCtrlKeys = false;  // answers Ctrl+key as used  // a row the host refuses even in its middle
 
 private:
     Tree& tree_;
