@@ -6,16 +6,17 @@
 #include "core/launch/LaunchMessages.h"
 #include "core/launch/LaunchResult.h"
 #include "win32/Application.h"
-#include "win32/ComApartment.h"
 #include "win32/Environment.h"
 #include "win32/WideText.h"
 
 namespace tarnlink {
 
 void LaunchTarget(const std::u16string& fileName, const std::u16string& params, const std::u16string& folder) {
-    // The shell may hand the target to an extension that uses COM, so the
-    // thread joins an apartment first, as ShellExecute's documentation asks.
-    const win32::ComApartment apartment;
+    // No COM apartment of the launch's own: the launch modes create no COM
+    // objects, and ShellExecuteEx joins the apartment its extensions need for
+    // the length of the call when the thread is in none. One joined here would
+    // cost every launch the apartment's hidden window, and under Wine the
+    // display driver that window loads, for nothing the shell does not do itself.
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
     // The process ends right after this call: NOASYNC makes the shell finish

@@ -227,7 +227,8 @@ void TForm1::ApplyDpi(int dpi) {
             win32::FlatButton::SetDpi(control, dpi);
         }
     }
-    LayOut();
+    // No layout here: both callers set the client size next, which lays the
+    // controls out once, at the final size.
 }
 
 SIZE TForm1::FrameSize() const {

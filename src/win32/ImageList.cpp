@@ -4,8 +4,11 @@
 
 namespace tarnlink::win32 {
 
+// Room for 64 more images each time the list is full: start-up appends every
+// stored picture, and a list that grew a few images at a time would copy its
+// whole strip (and mask) again at each step.
 ImageList::ImageList(int width, int height)
-    : list_(::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 1)) {}
+    : list_(::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 64)) {}
 
 int ImageList::Count() const { return ::ImageList_GetImageCount(list_.Get()); }
 
