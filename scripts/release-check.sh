@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the release zip as a user meets it: it holds exactly Tarnlink/ with
-# tarnlink.exe and README.txt; unpacked into a fresh folder, tarnlink.exe
+# tarnlink.exe (no debug sections) and README.txt; unpacked into a fresh folder, tarnlink.exe
 # /normal opens its window without a message and ends with code 0, and a file
 # given on its command line is added (settings.dat appears beside it).
 # Needs a display (xvfb-run) and the windows build's e2e_tests.exe.
@@ -20,6 +20,10 @@ check="$PWD/build/release-check"
 rm -rf "$check"
 mkdir -p "$check"
 python3 -m zipfile -e "$zip" "$check"
+if x86_64-w64-mingw32-objdump -h "$check/Tarnlink/tarnlink.exe" | grep -q '\.debug_'; then
+  echo "the released tarnlink.exe carries debug sections" >&2
+  exit 1
+fi
 
 source scripts/wine-env.sh
 wineserver -p 2>/dev/null || true

@@ -11,15 +11,15 @@ version=$(head -n 1 VERSION)
 cmake --preset release >/dev/null
 cmake --build --preset release --target tarnlink >&2
 
-# Dates inside the zip and the executable's header: the commit's, not the build's.
+# The zip's dates: the commit's, not the build's.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 946684800)}
 stage=build/release/stage
 rm -rf "$stage"
 mkdir -p "$stage/Tarnlink"
-# No symbols and no link to a debug file: only what Windows needs to run it.
-# (objcopy writes a new header time: SOURCE_DATE_EPOCH's.)
-x86_64-w64-mingw32-objcopy --strip-all --remove-section=.gnu_debuglink \
-  build/release/bin/tarnlink.exe "$stage/Tarnlink/tarnlink.exe"
+# The build strips it already; its debug information stays behind in
+# build/release/bin/tarnlink.exe.debug, which the executable names, so a crash
+# report of this release can still be read.
+cp build/release/bin/tarnlink.exe "$stage/Tarnlink/tarnlink.exe"
 # Notepad on older Windows needs CRLF line ends.
 sed 's/\r$//; s/$/\r/' docs/README.txt > "$stage/Tarnlink/README.txt"
 
