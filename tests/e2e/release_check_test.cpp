@@ -33,12 +33,7 @@ TEST(ReleaseCheck, TheUnpackedProgramOpensItsWindowAndAddsAFile) {
         ChildProcess child(program, u"/normal", {});
         testing::DialogWatcher watcher(child.Id());
         child.Resume();
-        const HWND form = child.WaitForVisibleWindow(kFormClass, kFormTitle, kHardTimeout);
-        ASSERT_NE(form, nullptr) << "no configuration window";
-        ::PostMessageW(form, WM_CLOSE, 0, 0);
-        const auto exitCode = child.WaitForExitWatchingWindows(kHardTimeout);
-        ASSERT_TRUE(exitCode.has_value()) << "tarnlink.exe did not end after its window closed";
-        EXPECT_EQ(*exitCode, 0u);
+        ExpectWindowThenCleanExit(child);
         std::vector<std::u16string> messages;
         for (const auto& seen : watcher.Seen()) messages.push_back(seen.text);
         EXPECT_EQ(messages, std::vector<std::u16string>{});
