@@ -7,6 +7,7 @@ packages=(
   g++-mingw-w64-x86-64-posix                 # the Windows cross compiler and windres
   wine wine64                                # runs the Windows binaries
   xvfb xauth imagemagick fonts-wqy-microhei  # a display for windows, screenshots, CJK captions
+  python3                                    # packs the release zip
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -32,3 +32,7 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows
 scripts/wine-prefix.sh
 xvfb-run -a -s '-screen 0 1280x1024x24' scripts/ctest-windows.sh
+
+echo "== release: the zip, unpacked and run as a user would"
+zip=$(scripts/release.sh | tail -n 1)
+xvfb-run -a -s '-screen 0 1280x1024x24' scripts/release-check.sh "$zip"

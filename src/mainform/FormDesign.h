@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "Version.h"
 #include "core/layout/Anchors.h"
 
 namespace tarnlink {
@@ -65,7 +66,7 @@ struct ControlDesign {
     bool enabled = true;
 };
 
-inline constexpr std::u16string_view kFormTitle = u"Tarnlink v7.2 ";
+inline constexpr std::u16string_view kFormTitle = u"Tarnlink v" TARNLINK_VERSION_SHORT " ";
 inline constexpr LayoutSize kDesignClientSize{577, 382};
 inline constexpr int kDesignLeft = 640;
 inline constexpr int kDesignTop = 350;

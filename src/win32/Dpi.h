@@ -6,6 +6,8 @@
 namespace tarnlink::win32 {
 
 int WindowDpi(HWND window);
+// The DPI the whole session runs at (the screen's), what a window has without per-monitor DPI.
+int SystemDpi();
 // AdjustWindowRectEx for a DPI (the frame is thicker at higher DPI).
 RECT WindowRectForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, int dpi);
 int SystemMetricForDpi(int index, int dpi);

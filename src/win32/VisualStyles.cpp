@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "win32/Dpi.h"
 #include "win32/SystemModule.h"
 
 namespace tarnlink::win32 {
@@ -32,13 +33,6 @@ struct UxTheme {
 const UxTheme& Ux() {
     static const UxTheme ux;
     return ux;
-}
-
-int SystemDpi() {
-    const HDC screen = ::GetDC(nullptr);
-    const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ::ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
 }
 
 }  // namespace

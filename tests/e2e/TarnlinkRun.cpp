@@ -38,6 +38,15 @@ std::unique_ptr<ChildProcess> TarnlinkSandbox::Start(const std::u16string& argum
                              {kFolderVariable, WithoutTrailingBackslash(envFolder_)}});
 }
 
+void ExpectWindowThenCleanExit(ChildProcess& child) {
+    const HWND form = child.WaitForVisibleWindow(kFormClass, kFormTitle, kHardTimeout);
+    ASSERT_NE(form, nullptr) << "no configuration window";
+    ::PostMessageW(form, WM_CLOSE, 0, 0);
+    const auto exitCode = child.WaitForExitWatchingWindows(kHardTimeout);
+    ASSERT_TRUE(exitCode.has_value()) << "tarnlink.exe did not end after its window closed";
+    EXPECT_EQ(*exitCode, 0u);
+}
+
 void TarnlinkSandbox::ExpectQuietExit(ChildProcess& child) const {
     child.Resume();
     const auto exitCode = child.WaitForExitWatchingWindows(kHardTimeout);

@@ -47,6 +47,9 @@ private:
     std::u16string envFolder_;
 };
 
+// The configuration window shows; closing it ends the process with code 0.
+void ExpectWindowThenCleanExit(ChildProcess& child);
+
 // Drops a trailing backslash, as a process reports its current folder.
 std::u16string WithoutTrailingBackslash(std::u16string folder);
 

@@ -50,16 +50,6 @@ struct UnusableCase {
 };
 void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
 
-// The configuration window shows; closing it ends the process with code 0.
-void ExpectWindowThenCleanExit(ChildProcess& child) {
-    const HWND form = child.WaitForVisibleWindow(kFormClass, kFormTitle, kHardTimeout);
-    ASSERT_NE(form, nullptr) << "no configuration window";
-    ::PostMessageW(form, WM_CLOSE, 0, 0);
-    const auto exitCode = child.WaitForExitWatchingWindows(kHardTimeout);
-    ASSERT_TRUE(exitCode.has_value()) << "tarnlink.exe did not end after its window closed";
-    EXPECT_EQ(*exitCode, 0u);
-}
-
 void PutCount(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t count) {
     std::memcpy(bytes.data() + at, &count, sizeof(count));  // little-endian, as the record is
 }

@@ -136,10 +136,7 @@ TEST_F(StorageTest, ARecordBesideTheExecutableComesFirst) {
 TEST_F(StorageTest, AWritableFolderWithoutARecordOpensTheWindowAndCreatesNothingInTheLocalFolder) {
     const auto child = Start(u"");
     child->Resume();
-    const HWND form = child->WaitForVisibleWindow(kFormClass, kFormTitle, kHardTimeout);
-    ASSERT_NE(form, nullptr) << "no configuration window";
-    ::PostMessageW(form, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(child->WaitForExitWatchingWindows(kHardTimeout).has_value());
+    ExpectWindowThenCleanExit(*child);
     EXPECT_FALSE(PathExists(Local()));
     EXPECT_FALSE(PathExists(SandboxPath() + u"settings.dat"));
 }
