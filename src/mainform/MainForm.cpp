@@ -200,9 +200,9 @@ void TForm1::CreateControls() {
                 break;
             case ControlKind::Edit:
                 control = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
-                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | disabled, place.left,
-                                            place.top,
-                                            place.width, place.height, parent, id, instance, nullptr);
+                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | disabled,
+                                            place.left, place.top, place.width, place.height, parent, id, instance,
+                                            nullptr);
                 break;
             case ControlKind::SpinEdit:
                 control = win32::SpinEdit::Create(parent, design.id, kJumplistItemsRange, 1, rect);
