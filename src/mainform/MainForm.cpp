@@ -103,6 +103,11 @@ void TForm1::Create() {
                                 instance, this);
     // The main window owns the taskbar button and the message boxes.
     win32::SetApplicationWindow(window_);
+    // The DPI's fonts and the final client size first, so that each control is
+    // made once, in its place, with its font and pictures.
+    MakeDpiResources(win32::WindowDpi(window_));
+    // Whatever frame the system draws, the client area gets the designed size.
+    SetClientSize(ScaleToDpi(kDesignClientSize.width, dpi_), ScaleToDpi(kDesignClientSize.height, dpi_));
     CreateControls();
     try {
         JumpList = std::make_unique<win32::TvzJumpLists>();
@@ -110,9 +115,6 @@ void TForm1::Create() {
     } catch (const Error& error) {
         win32::ShowError(error);
     }
-    ApplyDpi(win32::WindowDpi(window_));
-    // Whatever frame the system draws, the client area gets the designed size.
-    SetClientSize(ScaleToDpi(kDesignClientSize.width, dpi_), ScaleToDpi(kDesignClientSize.height, dpi_));
     FormCreate();
 }
 
@@ -134,10 +136,39 @@ int TForm1::RunMessageLoop() {
 
 void TForm1::CreateControls() {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    RECT client{};
+    ::GetClientRect(window_, &client);
+    const LayoutSize clientSize{client.right, client.bottom};
+    // A label that names a field is made right before it, so that it stands
+    // before the field in z-order (where the system looks for a field's name)
+    // without being moved there afterwards.
+    const auto labelOf = [](ControlId field) {
+        for (const FieldLabel& pair : kFieldLabels) {
+            if (pair.field == field) return pair.label;
+        }
+        return kNoControl;
+    };
+    const auto namesAField = [](ControlId label) {
+        for (const FieldLabel& pair : kFieldLabels) {
+            if (pair.label == label) return true;
+        }
+        return false;
+    };
+    std::vector<const ControlDesign*> order;
     for (const ControlDesign& design : kFormDesign) {
+        if (namesAField(design.id)) continue;
+        if (const ControlId label = labelOf(design.id); label != kNoControl) order.push_back(&DesignOf(label));
+        order.push_back(&design);
+    }
+    for (const ControlDesign* each : order) {
+        const ControlDesign& design = *each;
         const HWND parent = design.parent == kNoControl ? window_ : Control(design.parent);
         const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id));
         const std::u16string caption(design.caption);
+        const LayoutRect place = PlaceOf(design, clientSize);
+        const RECT rect{place.left, place.top, place.left + place.width, place.top + place.height};
+        // Made disabled rather than disabled afterwards.
+        const DWORD disabled = design.enabled ? 0 : WS_DISABLED;
         HWND control = nullptr;
         switch (design.kind) {
             case ControlKind::Tree: {
@@ -148,47 +179,52 @@ void TForm1::CreateControls() {
                 }
                 grid_ = std::make_unique<win32::TreeGrid>(window_, design.id, entries_.VST,
                                                          static_cast<win32::ITreeGridHost&>(*this),
-                                                         std::move(columns));
+                                                         std::move(columns), rect);
                 grid_->SetImages(icons_.Images());
                 grid_->SetPictures(&icons_);
                 control = grid_->Handle();
                 break;
             }
             case ControlKind::GroupBox:
-                control = win32::GroupPanel::Create(parent, design.id, caption);
+                control = win32::GroupPanel::Create(parent, design.id, caption, rect);
                 break;
             case ControlKind::PictureButton:
             case ControlKind::Button:
                 control = ::CreateWindowExW(0, WC_BUTTONW, win32::Wide(caption),
-                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE, 0, 0, 0,
-                                            0, parent, id, instance, nullptr);
+                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE | disabled,
+                                            place.left, place.top, place.width, place.height, parent, id, instance,
+                                            nullptr);
                 break;
             case ControlKind::FlatButton:
-                control = win32::FlatButton::Create(parent, design.id, caption);
+                control = win32::FlatButton::Create(parent, design.id, caption, rect);
                 break;
             case ControlKind::Edit:
                 control = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
-                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0, parent, id,
-                                            instance, nullptr);
+                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | disabled,
+                                            place.left, place.top, place.width, place.height, parent, id, instance,
+                                            nullptr);
                 break;
             case ControlKind::SpinEdit:
-                control = win32::SpinEdit::Create(parent, design.id, kJumplistItemsRange, 1);
+                control = win32::SpinEdit::Create(parent, design.id, kJumplistItemsRange, 1, rect);
                 break;
             case ControlKind::CheckBox:
                 control = ::CreateWindowExW(0, WC_BUTTONW, win32::Wide(caption),
-                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_LEFTTEXT, 0, 0, 0,
-                                            0, parent, id, instance, nullptr);
+                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_LEFTTEXT | disabled,
+                                            place.left, place.top, place.width, place.height, parent, id, instance,
+                                            nullptr);
                 break;
             case ControlKind::Label:
                 control = ::CreateWindowExW(0, WC_STATICW, win32::Wide(caption),
-                                            WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, parent, id,
-                                            instance, nullptr);
+                                            WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | disabled, place.left, place.top,
+                                            place.width, place.height, parent, id, instance, nullptr);
                 break;
         }
-        if (!design.enabled) ::EnableWindow(control, FALSE);
+        if (!design.enabled && ::IsWindowEnabled(control)) ::EnableWindow(control, FALSE);
         if (design.kind == ControlKind::FlatButton) win32::FlatButton::SetHint(control, std::u16string(design.hint));
         controls_[design.id] = control;
+        ApplyDpiTo(design);
     }
+    // Made in place already: this only checks.
     for (const FieldLabel& pair : kFieldLabels) win32::PutLabelBefore(Control(pair.label), Control(pair.field));
     // The spin edit's own field sits inside it: an invisible label there names it.
     win32::SpinEdit::SetLabel(Control(idMaxJumplistItemsSpinEdit), win32::WindowText(Control(idLabel4)));
@@ -196,7 +232,7 @@ void TForm1::CreateControls() {
     icons_.Append(PictureSet(AlphaBitmap::Keyed(FromPixelArt(kClosedFolderPicture), kTransparentPixel)));
 }
 
-void TForm1::ApplyDpi(int dpi) {
+void TForm1::MakeDpiResources(int dpi) {
     dpi_ = dpi;
     font_.Reset(::CreateFontW(win32::FontHeightForPoints(8, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -205,30 +241,35 @@ void TForm1::ApplyDpi(int dpi) {
                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                    DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
     buttonPictures_.clear();
-    const int pictureSize = ScaleToDpi(16, dpi);
-    for (const ControlDesign& design : kFormDesign) {
-        const HWND control = Control(design.id);
-        const HFONT font = design.fontPoints == 10 ? largeFont_.Get() : font_.Get();
-        if (design.kind == ControlKind::Tree) {
-            grid_->SetFont(font);
-            grid_->SetDpi(dpi);
-        } else {
-            ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        }
-        const PixelArt* art = ArtOf(design.picture);
-        if (design.kind == ControlKind::PictureButton && art) {
-            auto [entry, inserted] = buttonPictures_.try_emplace(design.id, pictureSize, pictureSize);
-            entry->second.AddMasked(ScaleNearest(FromPixelArt(*art), pictureSize, pictureSize), kTransparentPixel);
-            BUTTON_IMAGELIST pictures{entry->second.Get(), {ScaleToDpi(2, dpi), 0, 0, 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
-            ::SendMessageW(control, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&pictures));
-        }
-        if (design.kind == ControlKind::FlatButton) {
-            if (art) win32::FlatButton::SetGlyph(control, FromPixelArt(*art), kTransparentPixel);
-            win32::FlatButton::SetDpi(control, dpi);
-        }
+}
+
+void TForm1::ApplyDpiTo(const ControlDesign& design) {
+    const HWND control = Control(design.id);
+    const HFONT font = design.fontPoints == 10 ? largeFont_.Get() : font_.Get();
+    if (design.kind == ControlKind::Tree) {
+        grid_->SetFont(font);
+        grid_->SetDpi(dpi_);
+    } else {
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
-    // No layout here: both callers set the client size next, which lays the
-    // controls out once, at the final size.
+    const PixelArt* art = ArtOf(design.picture);
+    if (design.kind == ControlKind::PictureButton && art) {
+        const int pictureSize = ScaleToDpi(16, dpi_);
+        auto [entry, inserted] = buttonPictures_.try_emplace(design.id, pictureSize, pictureSize);
+        entry->second.AddMasked(ScaleNearest(FromPixelArt(*art), pictureSize, pictureSize), kTransparentPixel);
+        BUTTON_IMAGELIST pictures{entry->second.Get(), {ScaleToDpi(2, dpi_), 0, 0, 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
+        ::SendMessageW(control, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&pictures));
+    }
+    if (design.kind == ControlKind::FlatButton) {
+        if (art) win32::FlatButton::SetGlyph(control, FromPixelArt(*art), kTransparentPixel);
+        win32::FlatButton::SetDpi(control, dpi_);
+    }
+}
+
+void TForm1::ApplyDpi(int dpi) {
+    MakeDpiResources(dpi);
+    for (const ControlDesign& design : kFormDesign) ApplyDpiTo(design);
+    // No layout here: the caller sets the client size next and lays out.
 }
 
 SIZE TForm1::FrameSize() const {
@@ -240,24 +281,32 @@ SIZE TForm1::FrameSize() const {
 }
 
 void TForm1::SetClientSize(int width, int height) {
+    RECT client{};
+    ::GetClientRect(window_, &client);
+    // Already so (the window is made for the designed size at 96 dpi): no move.
+    if (client.right == width && client.bottom == height) return;
     const SIZE frame = FrameSize();
+    // WM_SIZE lays the controls out.
     ::SetWindowPos(window_, nullptr, 0, 0, width + frame.cx, height + frame.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    LayOut();
+}
+
+LayoutRect TForm1::PlaceOf(const ControlDesign& design, LayoutSize client) const {
+    LayoutSize designParent{ScaleToDpi(kDesignClientSize.width, dpi_), ScaleToDpi(kDesignClientSize.height, dpi_)};
+    LayoutSize parent = client;
+    if (design.parent != kNoControl) {
+        // Groups never change their size, so their controls stay where designed.
+        const LayoutRect group = ScaleToDpi(DesignOf(design.parent).rect, dpi_);
+        designParent = parent = LayoutSize{group.width, group.height};
+    }
+    return Anchored(ScaleToDpi(design.rect, dpi_), designParent, parent, design.anchors);
 }
 
 void TForm1::LayOut() {
     RECT client{};
     ::GetClientRect(window_, &client);
     for (const ControlDesign& design : kFormDesign) {
-        LayoutSize designParent{ScaleToDpi(kDesignClientSize.width, dpi_), ScaleToDpi(kDesignClientSize.height, dpi_)};
-        LayoutSize parent{client.right, client.bottom};
-        if (design.parent != kNoControl) {
-            // Groups never change their size, so their controls stay where designed.
-            const LayoutRect group = ScaleToDpi(DesignOf(design.parent).rect, dpi_);
-            designParent = parent = LayoutSize{group.width, group.height};
-        }
-        const LayoutRect place = Anchored(ScaleToDpi(design.rect, dpi_), designParent, parent, design.anchors);
+        const LayoutRect place = PlaceOf(design, LayoutSize{client.right, client.bottom});
         ::MoveWindow(Control(design.id), place.left, place.top, place.width, place.height, TRUE);
     }
 }
@@ -327,10 +376,22 @@ void TForm1::LoadIconStore(const std::u16string& indexPath) {
         throw EFOpenError(u"Cannot open file \"" + indexPath + u"\". " + win32::SystemErrorMessage(error));
     }
     const std::u16string iconsFolder = std::u16string(FolderPart(indexPath));
-    const auto pictures = LoadIconPictures(*index, [&](std::u16string_view fileName) {
+    auto pictures = LoadIconPictures(*index, [&](std::u16string_view fileName) {
         return win32::TryReadWholeFile(iconsFolder + std::u16string(fileName));
     });
-    for (const std::optional<PictureSet>& picture : pictures) icons_.Append(picture ? *picture : FallbackPicture());
+    std::vector<PictureSet> loaded;
+    loaded.reserve(pictures.size());
+    std::optional<PictureSet> fallback;  // read once, for every picture that is missing
+    for (std::optional<PictureSet>& picture : pictures) {
+        if (picture) {
+            loaded.push_back(std::move(*picture));
+        } else {
+            if (!fallback) fallback = FallbackPicture();
+            loaded.push_back(*fallback);
+        }
+    }
+    // All in one go: the image list takes them as one strip.
+    icons_.AppendAll(std::move(loaded));
 }
 
 TIconDateiNamen TForm1::SaveIconStore() {
@@ -404,6 +465,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             RECT client{};
             ::GetClientRect(window_, &client);
             SetClientSize(ScaleToDpi(kDesignClientSize.width, dpi_), client.bottom);
+            LayOut();
             return 0;
         }
         case WM_CTLCOLORSTATIC:

@@ -98,9 +98,15 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
+    // The fonts and button pictures of a DPI, given to every control.
     void ApplyDpi(int dpi);
+    void MakeDpiResources(int dpi);
+    void ApplyDpiTo(const ControlDesign& design);
+    // Where a control goes for the current DPI and client size.
+    LayoutRect PlaceOf(const ControlDesign& design, LayoutSize client) const;
     void LayOut();
     SIZE FrameSize() const;  // what the frame adds to the client area
+    // Resizes the window only when its client area differs (WM_SIZE lays out).
     void SetClientSize(int width, int height);
     void OnCommand(int id, int code);
     void FormCreate();

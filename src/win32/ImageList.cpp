@@ -18,6 +18,25 @@ int ImageList::Add(const AlphaBitmap& picture) {
     return ::ImageList_Add(list_.Get(), bitmap.Get(), mask.Get());
 }
 
+int ImageList::AddAll(std::span<const AlphaBitmap* const> pictures) {
+    if (pictures.empty()) return Count();
+    int width = 0;
+    int height = 0;
+    ::ImageList_GetIconSize(list_.Get(), &width, &height);
+    // Side by side: the list cuts a wide bitmap into images of its own width.
+    AlphaBitmap strip(width * static_cast<int>(pictures.size()), height);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const AlphaBitmap& picture = *pictures[i];
+        const int left = width * static_cast<int>(i);
+        for (int y = 0; y < height && y < picture.Height(); ++y) {
+            for (int x = 0; x < width && x < picture.Width(); ++x) strip.Set(left + x, y, picture.At(x, y));
+        }
+    }
+    const BitmapHandle bitmap = ToStraightHBitmap(strip);
+    const BitmapHandle mask = ToMaskHBitmap(strip);
+    return ::ImageList_Add(list_.Get(), bitmap.Get(), mask.Get());
+}
+
 int ImageList::AddMasked(const Bitmap& picture, Pixel transparent) {
     const BitmapHandle bitmap = ToHBitmap(picture);
     const COLORREF key = RGB(Red(transparent), Green(transparent), Blue(transparent));

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <span>
+
 #include "core/picture/AlphaBitmap.h"
 #include "core/picture/Bitmap.h"
 #include "win32/Handles.h"
@@ -24,6 +26,9 @@ public:
     // Appends a picture with alpha (a 32-bit image with straight alpha, as the
     // list keeps it, and a mask of its clear pixels); answers the new image's index.
     int Add(const AlphaBitmap& picture);
+    // Appends several pictures of the list's size in one call (one strip and
+    // one mask for all of them); answers the first new image's index.
+    int AddAll(std::span<const AlphaBitmap* const> pictures);
     // Appends with every `transparent` pixel masked out.
     int AddMasked(const Bitmap& picture, Pixel transparent);
     bool Replace(int index, const AlphaBitmap& picture);

@@ -14,6 +14,15 @@ int PictureList::Append(PictureSet picture) {
     return Count() - 1;
 }
 
+void PictureList::AppendAll(std::vector<PictureSet> pictures) {
+    std::vector<const AlphaBitmap*> smalls;
+    smalls.reserve(pictures.size());
+    for (const PictureSet& picture : pictures) smalls.push_back(&picture.Small());
+    images_.AddAll(smalls);
+    pictures_.reserve(pictures_.size() + pictures.size());
+    for (PictureSet& picture : pictures) pictures_.push_back(std::move(picture));
+}
+
 bool PictureList::Replace(int index, PictureSet picture) {
     if (!Contains(index) || !images_.Replace(index, picture.Small())) return false;
     pictures_[static_cast<std::size_t>(index)] = std::move(picture);

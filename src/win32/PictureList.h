@@ -25,6 +25,8 @@ public:
     bool Contains(int index) const { return index >= 0 && index < Count(); }
     // Answers the new picture's index.
     int Append(PictureSet picture);
+    // Appends several pictures at once (start-up's whole icon store).
+    void AppendAll(std::vector<PictureSet> pictures);
     bool Replace(int index, PictureSet picture);
     // The picture at `index`; Contains(index) must hold.
     const PictureSet& Picture(int index) const { return pictures_[static_cast<std::size_t>(index)]; }

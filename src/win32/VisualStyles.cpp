@@ -107,8 +107,9 @@ RECT ThemeData::Centred(HDC dc, int part, int state, const RECT& slot) const {
     return RECT{left, top, left + size.cx, top + size.cy};
 }
 
-void UseExplorerStyle(HWND window) {
-    if (const auto setWindowTheme = Ux().setWindowTheme) setWindowTheme(window, L"Explorer", nullptr);
+bool UseExplorerStyle(HWND window) {
+    const auto setWindowTheme = Ux().setWindowTheme;
+    return setWindowTheme && SUCCEEDED(setWindowTheme(window, L"Explorer", nullptr));
 }
 
 }  // namespace tarnlink::win32

@@ -48,7 +48,8 @@ private:
 };
 
 // Gives the window the look of Explorer's own lists (a translucent selection
-// and hot row, where the theme has them).
-void UseExplorerStyle(HWND window);
+// and hot row, where the theme has them). True when the system took it: the
+// window has then been sent WM_THEMECHANGED.
+bool UseExplorerStyle(HWND window);
 
 }  // namespace tarnlink::win32

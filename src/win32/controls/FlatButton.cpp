@@ -105,9 +105,10 @@ void DrawPicture(HDC dc, int x, int y, int size, const Bitmap& picture, std::opt
                         static_cast<UINT>(size), scaled.Pixels().data(), &info, DIB_RGB_COLORS);
 }
 
-HWND FlatButton::Create(HWND parent, int id, const std::u16string& caption) {
+HWND FlatButton::Create(HWND parent, int id, const std::u16string& caption, const RECT& place) {
     RegisterWindowClassOnce(kClassName, &FlatButton::WindowProc, nullptr, CS_HREDRAW | CS_VREDRAW);
-    return ::CreateWindowExW(0, kClassName, Wide(caption), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
+    return ::CreateWindowExW(0, kClassName, Wide(caption), WS_CHILD | WS_VISIBLE, place.left, place.top,
+                             place.right - place.left, place.bottom - place.top, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
 }
 
@@ -141,11 +142,12 @@ const std::optional<PictureSet>& FlatButton::Picture(HWND button) {
 }
 
 void FlatButton::SetDpi(HWND button, int dpi) {
-    if (State* state = StateOf(button)) {
-        state->dpi = dpi;
-        state->theme = ThemeData::Open(button, L"TOOLBAR", dpi);
-        ::InvalidateRect(button, nullptr, FALSE);
-    }
+    State* state = StateOf(button);
+    // Made at 96 dpi with the theme opened for it: only another DPI reopens it.
+    if (!state || state->dpi == dpi) return;
+    state->dpi = dpi;
+    state->theme = ThemeData::Open(button, L"TOOLBAR", dpi);
+    ::InvalidateRect(button, nullptr, FALSE);
 }
 
 void FlatButton::SetHint(HWND button, const std::u16string& hint) {

@@ -16,7 +16,8 @@ namespace tarnlink::win32 {
 
 class FlatButton {
 public:
-    static HWND Create(HWND parent, int id, const std::u16string& caption);
+    // `place`: where it goes in the parent (none: moved there later).
+    static HWND Create(HWND parent, int id, const std::u16string& caption, const RECT& place = {});
 
     // `transparent`: the glyph's colour that shows the button's face.
     static void SetGlyph(HWND button, std::optional<Bitmap> glyph, std::optional<Pixel> transparent);

@@ -64,10 +64,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-HWND GroupPanel::Create(HWND parent, int id, const std::u16string& caption) {
+HWND GroupPanel::Create(HWND parent, int id, const std::u16string& caption, const RECT& place) {
     RegisterWindowClassOnce(kClassName, &WindowProc, nullptr, CS_HREDRAW | CS_VREDRAW);
     return ::CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, Wide(caption), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                             0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             place.left, place.top, place.right - place.left, place.bottom - place.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              ::GetModuleHandleW(nullptr), nullptr);
 }
 

@@ -11,7 +11,8 @@ namespace tarnlink::win32 {
 
 class GroupPanel {
 public:
-    static HWND Create(HWND parent, int id, const std::u16string& caption);
+    // `place`: where it goes in the parent (none: moved there later).
+    static HWND Create(HWND parent, int id, const std::u16string& caption, const RECT& place = {});
 };
 
 }  // namespace tarnlink::win32

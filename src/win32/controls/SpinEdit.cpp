@@ -108,12 +108,13 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-HWND SpinEdit::Create(HWND parent, int id, SpinRange range, int value) {
+HWND SpinEdit::Create(HWND parent, int id, SpinRange range, int value, const RECT& place) {
     RegisterWindowClassOnce(kClassName, &ContainerProc, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     // CONTROLPARENT: tabbing goes into the edit inside.
     const HWND container =
-        ::CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, parent,
+        ::CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, place.left, place.top,
+                          place.right - place.left, place.bottom - place.top, parent,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     State* state = StateOf(container);
     state->range = range;
@@ -124,6 +125,8 @@ HWND SpinEdit::Create(HWND parent, int id, SpinRange range, int value) {
     ::SendMessageW(state->arrows, UDM_SETRANGE32, static_cast<WPARAM>(range.minimum), range.maximum);
     ::SetWindowSubclass(state->edit, &EditProc, 0, reinterpret_cast<DWORD_PTR>(container));
     SetText(container, ToDecimal(value));
+    // Its WM_SIZE came before its parts were there.
+    if (place.right > place.left) Layout(container);
     return container;
 }
 

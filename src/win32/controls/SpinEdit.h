@@ -14,7 +14,8 @@ namespace tarnlink::win32 {
 
 class SpinEdit {
 public:
-    static HWND Create(HWND parent, int id, SpinRange range, int value);
+    // `place`: where it goes in the parent (none: moved there later).
+    static HWND Create(HWND parent, int id, SpinRange range, int value, const RECT& place = {});
     static HWND EditOf(HWND spinEdit);
     static std::u16string Text(HWND spinEdit);
     static void SetText(HWND spinEdit, const std::u16string& text);

@@ -35,6 +35,14 @@ void RegisterGridClass(WNDPROC proc) {
     if (!registered) throw std::runtime_error("cannot register the tree grid's window class");
 }
 
+// Moves a child only when its place changes: each move costs messages and a
+// repaint. `current` is where the control last put it.
+void PlaceChild(HWND child, RECT& current, const RECT& wanted) {
+    if (::EqualRect(&current, &wanted)) return;
+    current = wanted;
+    ::MoveWindow(child, wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top, TRUE);
+}
+
 }  // namespace
 
 LRESULT CALLBACK TreeGrid::Impl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -139,14 +147,15 @@ void TreeGrid::Impl::Invalidate() const { ::InvalidateRect(window.Get(), nullptr
 void TreeGrid::Impl::Layout() {
     const RECT client = ClientRect();
     const TreeMetrics m = Metrics();
-    ::MoveWindow(header, 0, 0, client.right, m.rowsTop, TRUE);
+    PlaceChild(header, headerPlace, RECT{0, 0, client.right, m.rowsTop});
     const int rowCount = static_cast<int>(Rows().size());
     const int page = PageRows();
     const bool needScroll = rowCount > page;
     const int barWidth = SystemMetricForDpi(SM_CXVSCROLL, dpi);
-    ::MoveWindow(scrollBar, client.right - barWidth, m.rowsTop, barWidth, std::max(0, int(client.bottom) - m.rowsTop),
-                 TRUE);
-    ::ShowWindow(scrollBar, needScroll ? SW_SHOWNA : SW_HIDE);
+    PlaceChild(scrollBar, scrollBarPlace,
+               RECT{client.right - barWidth, m.rowsTop, client.right, std::max(m.rowsTop, int(client.bottom))});
+    const bool shown = (::GetWindowLongW(scrollBar, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (needScroll != shown) ::ShowWindow(scrollBar, needScroll ? SW_SHOWNA : SW_HIDE);
     topRow = std::clamp(topRow, 0, std::max(0, rowCount - page));
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
@@ -224,8 +233,9 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             scrollBar = ::CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | SBS_VERT, 0, 0, 0, 0, hwnd, nullptr,
                                           ::GetModuleHandleW(nullptr), nullptr);
             if (!header || !scrollBar) return -1;
-            UseExplorerStyle(hwnd);
-            OpenThemes();
+            // Explorer's look; its WM_THEMECHANGED opens the themes for it.
+            // Where the system cannot set it, they are opened here.
+            if (!UseExplorerStyle(hwnd)) OpenThemes();
             StartFileDrops();
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 HDITEMW item{};
@@ -361,12 +371,14 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- public members ----
 
-TreeGrid::TreeGrid(HWND parent, int controlId, Tree& tree, ITreeGridHost& host, std::vector<TreeGridColumn> columns)
+TreeGrid::TreeGrid(HWND parent, int controlId, Tree& tree, ITreeGridHost& host, std::vector<TreeGridColumn> columns,
+                   const RECT& place)
     : impl_(std::make_unique<Impl>(tree, host, std::move(columns))) {
     RegisterGridClass(&Impl::WindowProc);
     impl_->font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     HWND window = ::CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, nullptr,
-                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, place.left, place.top,
+                                    place.right - place.left, place.bottom - place.top, parent,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
                                     ::GetModuleHandleW(nullptr), impl_.get());
     if (window == nullptr) throw std::runtime_error("cannot create the tree grid");

@@ -60,7 +60,9 @@ struct TreeGridColumn {
 class TreeGrid {
 public:
     // Creates the control as a child of `parent` (hidden until shown with the parent).
-    TreeGrid(HWND parent, int controlId, Tree& tree, ITreeGridHost& host, std::vector<TreeGridColumn> columns);
+    // `place`: where it goes in the parent (none: moved there later).
+    TreeGrid(HWND parent, int controlId, Tree& tree, ITreeGridHost& host, std::vector<TreeGridColumn> columns,
+             const RECT& place = {});
     ~TreeGrid();
     TreeGrid(const TreeGrid&) = delete;
     TreeGrid& operator=(const TreeGrid&) = delete;

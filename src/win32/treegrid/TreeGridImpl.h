@@ -39,6 +39,8 @@ struct TreeGrid::Impl {
     // Children: the system destroys them with `window`.
     HWND header = nullptr;
     HWND scrollBar = nullptr;
+    RECT headerPlace{};     // where Layout last put them (both are made empty)
+    RECT scrollBarPlace{};
     HIMAGELIST images = nullptr;
     const PictureList* pictures = nullptr;
     HFONT font = nullptr;

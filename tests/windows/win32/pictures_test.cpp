@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "../mainform/FormFixture.h"
 #include "core/iconstore/IconFile.h"
@@ -238,6 +239,43 @@ TEST(PictureList, TheImageListAndEachSizeDrawWithTheirTransparency) {
                   ::DrawIconEx(dc, 0, 0, icon.Get(), 16, 16, 0, nullptr, DI_NORMAL);
               }),
               Bitmap(16, 16, dark));
+}
+
+TEST(PictureList, AppendingAllAtOnceGivesTheSameImagesAsOneByOne) {
+    // Opaque, with alpha, clear all over, half-transparent all over.
+    std::vector<PictureSet> pictures{PictureSet(AlphaBitmap(16, 16, MakeArgb(255, 1, 2, 3))), FourSizes(),
+                                     PictureSet(AlphaBitmap(16, 16)),
+                                     PictureSet(AlphaBitmap(16, 16, Premultiply(128, 0x40, 0x80, 0xC0)))};
+    const PictureSet group(AlphaBitmap(16, 16, MakeArgb(255, 9, 8, 7)));
+    PictureList oneByOne;
+    oneByOne.Append(group);
+    for (const PictureSet& picture : pictures) oneByOne.Append(picture);
+    PictureList allAtOnce;
+    allAtOnce.Append(group);
+    allAtOnce.AppendAll(pictures);
+    allAtOnce.AppendAll({});  // nothing to add: nothing changes
+
+    ASSERT_EQ(allAtOnce.Count(), 5);
+    ASSERT_EQ(ImageList_GetImageCount(allAtOnce.Images()), 5);
+    for (int index = 0; index < 5; ++index) {
+        const std::string what = "image " + std::to_string(index);
+        EXPECT_EQ(allAtOnce.Picture(index), oneByOne.Picture(index)) << what;
+        for (const Pixel background : {kWhite, MakePixel(0x20, 0x20, 0x20)}) {
+            const auto drawn = [&](const PictureList& list) {
+                return Painted(16, background, [&](HDC dc) {
+                    ImageList_Draw(list.Images(), index, dc, 0, 0, ILD_TRANSPARENT);
+                });
+            };
+            const auto asIcon = [&](const PictureList& list) {
+                return Painted(16, background, [&](HDC dc) {
+                    const IconHandle icon(ImageList_GetIcon(list.Images(), index, ILD_TRANSPARENT));
+                    ::DrawIconEx(dc, 0, 0, icon.Get(), 16, 16, 0, nullptr, DI_NORMAL);
+                });
+            };
+            EXPECT_EQ(drawn(allAtOnce), drawn(oneByOne)) << what;
+            EXPECT_EQ(asIcon(allAtOnce), asIcon(oneByOne)) << what;
+        }
+    }
 }
 
 }  // namespace
