@@ -142,6 +142,15 @@ HRESULT STDMETHODCALLTYPE AccessibleObject::Invoke(DISPID, REFIID, LCID, WORD, D
     return E_NOTIMPL;
 }
 
+HRESULT STDMETHODCALLTYPE AccessibleObject::get_accParent(IDispatch** parent) {
+    if (!parent) return E_POINTER;
+    *parent = nullptr;
+    const HWND window = ControlWindow();
+    if (!window) return CO_E_OBJNOTCONNECTED;
+    *parent = WindowFrameAccessible(window).Detach();
+    return *parent ? S_OK : S_FALSE;
+}
+
 HRESULT STDMETHODCALLTYPE AccessibleObject::get_accHelp(VARIANT, BSTR* help) { return ReturnText({}, help); }
 HRESULT STDMETHODCALLTYPE AccessibleObject::get_accHelpTopic(BSTR* file, VARIANT, long* topic) {
     if (file) *file = nullptr;

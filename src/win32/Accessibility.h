@@ -42,6 +42,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
     HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override;
 
+    // The parent of a control's client object is the system's object for its frame.
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override;
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override;
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override;
@@ -51,6 +53,8 @@ public:
 protected:
     AccessibleObject() = default;
     virtual ~AccessibleObject() = default;
+    // The control's window; null once the control is gone.
+    virtual HWND ControlWindow() const = 0;
 
 private:
     ULONG references_ = 1;  // one apartment thread: no atomics needed

@@ -17,13 +17,7 @@ public:
     explicit FlatButtonAccessible(HWND button) : button_(button) {}
     void Detach() { button_ = nullptr; }
 
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
-        if (!parent) return E_POINTER;
-        *parent = nullptr;
-        if (!button_) return CO_E_OBJNOTCONNECTED;
-        *parent = WindowFrameAccessible(button_).Detach();
-        return *parent ? S_OK : S_FALSE;
-    }
+    HWND ControlWindow() const override { return button_; }
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
         if (!count) return E_POINTER;
         *count = 0;

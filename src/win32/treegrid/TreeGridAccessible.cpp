@@ -27,13 +27,7 @@ public:
     explicit Accessible(Impl& impl) : impl_(&impl) {}
     void Detach() { impl_ = nullptr; }
 
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
-        if (!parent) return E_POINTER;
-        *parent = nullptr;
-        if (!impl_) return CO_E_OBJNOTCONNECTED;
-        *parent = WindowFrameAccessible(impl_->window.Get()).Detach();
-        return *parent ? S_OK : S_FALSE;
-    }
+    HWND ControlWindow() const override { return impl_ ? impl_->window.Get() : nullptr; }
 
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
         if (!count) return E_POINTER;
