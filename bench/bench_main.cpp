@@ -9,7 +9,10 @@
 //      target) against the same yardstick;
 //   3. window ready: tarnlink.exe /normal with 60 entries in six groups and 60
 //      pictures in the icon store against empty_window.exe, from the start of
-//      the process until its window is visible.
+//      the process until its window is visible; then, with no goal, that
+//      figure split in two through same_controls.exe (the window's controls
+//      alone): those controls against the empty window, and tarnlink.exe
+//      against them.
 // Every launch must reach the target (bench_target.exe), which is waited for
 // before the next run. One more line gives the in-process jump-list build of
 // those 60 entries (median of repeated builds).
@@ -188,7 +191,7 @@ struct Comparison {
     const char* title;
     const char* nameA;
     const char* nameB;
-    double goal;  // the largest median ratio B/A that meets the goal
+    std::optional<double> goal;  // the largest median ratio B/A that meets it; none: a figure for information
 };
 
 // Runs `pairs` alternating pairs after two unmeasured ones; prints the
@@ -208,11 +211,15 @@ bool Compare(const Comparison& what, int pairs, const std::function<double()>& r
         ratios.push_back(b.back() / a.back());
     }
     const double median = Median(ratios);
-    const bool met = median <= what.goal;
+    const bool met = !what.goal || median <= *what.goal;
     std::printf("%s, %d pairs\n", what.title, pairs);
-    std::printf("  ratio %s/%s: median %.2f (min %.2f, max %.2f), goal <= %.2f: %s\n", what.nameB, what.nameA, median,
-                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
-                what.goal, met ? "met" : "MISSED");
+    std::printf("  ratio %s/%s: median %.2f (min %.2f, max %.2f)", what.nameB, what.nameA, median,
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    if (what.goal) {
+        std::printf(", goal <= %.2f: %s\n", *what.goal, met ? "met" : "MISSED");
+    } else {
+        std::printf(" (no goal)\n");
+    }
     std::printf("  %s: 10th percentile %.1f ms, median %.1f ms\n", what.nameA, Percentile(a, 10), Median(a));
     std::printf("  %s: 10th percentile %.1f ms, median %.1f ms\n", what.nameB, Percentile(b, 10), Median(b));
     std::fflush(stdout);
@@ -318,6 +325,16 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring configure = Quoted(windowFolder + u"tarnlink.exe") + L" /normal";
     met &= Compare({"window ready with 60 entries and 60 pictures against an empty window", "empty", "tarnlink", 1.50},
                    pairs, [&] { return TimeWindow(emptyWindow); }, [&] { return TimeWindow(configure); });
+    // The window figure split in two: what the window's controls cost by
+    // themselves, and what tarnlink adds to them.
+    // The folder without its last backslash, which would escape the closing quote.
+    const std::wstring sameControls = Quoted(bin + u"same_controls.exe") + L" " +
+                                      Quoted(windowFolder.substr(0, windowFolder.size() - 1));
+    Compare({"the same controls alone against an empty window", "empty", "controls", std::nullopt}, pairs,
+            [&] { return TimeWindow(emptyWindow); }, [&] { return TimeWindow(sameControls); });
+    Compare({"window ready with 60 entries and 60 pictures against the same controls alone", "controls", "tarnlink",
+             std::nullopt},
+            pairs, [&] { return TimeWindow(sameControls); }, [&] { return TimeWindow(configure); });
 
     std::printf("jump-list build of 60 entries with 60 pictures (in process): %.1f ms (median of 9)\n", build);
     return met ? 0 : 1;
