@@ -118,10 +118,18 @@ Started Start(std::wstring commandLine) {
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
     Started started;
-    started.start = Clock::now();
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &info)) {
-        Fail("CreateProcess");
+    // Under heavy load Wine's CreateProcess now and then fails once for no
+    // reason of the program's; a run is timed from the start that worked.
+    for (int attempt = 1;; ++attempt) {
+        started.start = Clock::now();
+        if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &info)) {
+            break;
+        }
+        const DWORD error = ::GetLastError();
+        std::printf("  (CreateProcess failed with error %lu, attempt %d)\n", error, attempt);
+        if (attempt == 3) Fail("CreateProcess");
+        ::Sleep(500);
     }
     ::CloseHandle(info.hThread);
     started.process.Reset(info.hProcess);
