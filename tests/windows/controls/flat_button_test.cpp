@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,31 +27,6 @@ win32::FontHandle Tahoma(int pixels) {
                                            DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
 }
 
-// The rows of the button's face that hold ink (anything not the face colour),
-// as WM_PRINTCLIENT draws it.
-int InkHeight(HWND button) {
-    RECT client{};
-    ::GetClientRect(button, &client);
-    const win32::WindowDc screen(button);
-    const win32::MemoryDc dc(::CreateCompatibleDC(screen.Get()));
-    const win32::BitmapHandle canvas(::CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
-    const win32::SelectScope select(dc.Get(), canvas.Get());
-    ::SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    int top = -1;
-    int bottom = -1;
-    for (int y = 0; y < client.bottom; ++y) {
-        for (int x = 0; x < client.right; ++x) {
-            if (::GetPixel(dc.Get(), x, y) != face) {
-                if (top < 0) top = y;
-                bottom = y;
-                break;
-            }
-        }
-    }
-    return top < 0 ? 0 : bottom - top + 1;
-}
-
 // The button's face as WM_PRINTCLIENT draws it.
 std::vector<COLORREF> Face(HWND button) {
     RECT client{};
@@ -65,6 +41,25 @@ std::vector<COLORREF> Face(HWND button) {
         for (int x = 0; x < client.right; ++x) face.push_back(::GetPixel(dc.Get(), x, y));
     }
     return face;
+}
+
+// The rows of the button's face that hold ink (anything not the face colour),
+// as WM_PRINTCLIENT draws it.
+int InkHeight(HWND button) {
+    RECT client{};
+    ::GetClientRect(button, &client);
+    const std::vector<COLORREF> pixels = Face(button);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < client.bottom; ++y) {
+        const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * client.right;
+        if (std::any_of(row, row + client.right, [&](COLORREF pixel) { return pixel != face; })) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
 }
 
 TEST(FlatButtonTest, HotAndPressedLooksComeFromTheThemeWhenThereIsOne) {
