@@ -199,6 +199,13 @@ HRESULT ReturnText(const std::u16string& text, BSTR* out) {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
+HRESULT ReturnLong(long value, VARIANT* out) {
+    if (!out) return E_POINTER;
+    out->vt = VT_I4;
+    out->lVal = value;
+    return S_OK;
+}
+
 bool VariantChildId(const VARIANT& child, long& id) {
     if (child.vt != VT_I4) return false;
     id = child.lVal;

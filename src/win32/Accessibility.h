@@ -72,6 +72,8 @@ std::u16string WithoutMnemonics(const std::u16string& text);
 
 // A text for a BSTR out-parameter: S_FALSE and no string when `text` is empty.
 HRESULT ReturnText(const std::u16string& text, BSTR* out);
+// A number (a role, state bits or a child id) for a VARIANT out-parameter: S_OK.
+HRESULT ReturnLong(long value, VARIANT* out);
 // The child id a VARIANT carries (VT_I4), or false.
 bool VariantChildId(const VARIANT& child, long& id);
 // An enumeration of child ids (VT_I4), for a selection of several children.

@@ -52,9 +52,7 @@ public:
         if (!role) return E_POINTER;
         ::VariantInit(role);
         if (const HRESULT checked = CheckSelf(child); checked != S_OK) return checked;
-        role->vt = VT_I4;
-        role->lVal = ROLE_SYSTEM_PUSHBUTTON;
-        return S_OK;
+        return ReturnLong(ROLE_SYSTEM_PUSHBUTTON, role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (!state) return E_POINTER;
@@ -65,9 +63,7 @@ public:
         if (!::IsWindowVisible(button_)) bits |= STATE_SYSTEM_INVISIBLE;
         if (FlatButton::IsHot(button_)) bits |= STATE_SYSTEM_HOTTRACKED;
         if (FlatButton::IsPressed(button_)) bits |= STATE_SYSTEM_PRESSED;
-        state->vt = VT_I4;
-        state->lVal = bits;
-        return S_OK;
+        return ReturnLong(bits, state);
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (!focus) return E_POINTER;
@@ -114,9 +110,7 @@ public:
         RECT rect{};
         ::GetWindowRect(button_, &rect);
         if (!::PtInRect(&rect, POINT{x, y})) return S_FALSE;
-        hit->vt = VT_I4;
-        hit->lVal = CHILDID_SELF;
-        return S_OK;
+        return ReturnLong(CHILDID_SELF, hit);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
         if (const HRESULT checked = CheckSelf(child); checked != S_OK) return checked;

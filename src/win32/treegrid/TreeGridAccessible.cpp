@@ -91,9 +91,7 @@ public:
         Node* node = nullptr;
         const HRESULT resolved = Resolve(child, node);
         if (FAILED(resolved)) return resolved;
-        role->vt = VT_I4;
-        role->lVal = node ? ROLE_SYSTEM_OUTLINEITEM : ROLE_SYSTEM_OUTLINE;
-        return S_OK;
+        return ReturnLong(node ? ROLE_SYSTEM_OUTLINEITEM : ROLE_SYSTEM_OUTLINE, role);
     }
 
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
@@ -120,9 +118,7 @@ public:
             if (row < impl_->topRow || row >= impl_->topRow + impl_->PageRows()) bits |= STATE_SYSTEM_OFFSCREEN;
             if (!::IsWindowEnabled(window)) bits |= STATE_SYSTEM_UNAVAILABLE;
         }
-        state->vt = VT_I4;
-        state->lVal = bits;
-        return S_OK;
+        return ReturnLong(bits, state);
     }
 
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
@@ -130,9 +126,7 @@ public:
         ::VariantInit(focus);
         if (!impl_) return CO_E_OBJNOTCONNECTED;
         if (::GetFocus() != impl_->window.Get()) return S_FALSE;
-        focus->vt = VT_I4;
-        focus->lVal = impl_->ChildIdOf(impl_->tree.FocusedNode());  // CHILDID_SELF when no row has it
-        return S_OK;
+        return ReturnLong(impl_->ChildIdOf(impl_->tree.FocusedNode()), focus);  // CHILDID_SELF when no row has it
     }
 
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
@@ -146,9 +140,7 @@ public:
         }
         if (ids.empty()) return S_FALSE;
         if (ids.size() == 1) {
-            selection->vt = VT_I4;
-            selection->lVal = ids.front();
-            return S_OK;
+            return ReturnLong(ids.front(), selection);
         }
         selection->vt = VT_UNKNOWN;
         selection->punkVal = ChildIdEnumeration(std::move(ids)).Detach();
@@ -252,9 +244,7 @@ public:
             else if (direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD) return E_INVALIDARG;
         }
         if (target == 0) return S_FALSE;
-        end->vt = VT_I4;
-        end->lVal = target;
-        return S_OK;
+        return ReturnLong(target, end);
     }
 
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* hit) override {
@@ -267,10 +257,8 @@ public:
         RECT client{};
         ::GetClientRect(window, &client);
         if (!::PtInRect(&client, point)) return S_FALSE;
-        hit->vt = VT_I4;
-        hit->lVal = point.y >= impl_->Metrics().rowsTop ? impl_->ChildIdOf(impl_->HitAt(point.x, point.y).node)
-                                                        : CHILDID_SELF;
-        return S_OK;
+        const bool onRows = point.y >= impl_->Metrics().rowsTop;
+        return ReturnLong(onRows ? impl_->ChildIdOf(impl_->HitAt(point.x, point.y).node) : CHILDID_SELF, hit);
     }
 
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
