@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <optional>
+#include <vector>
 
 #include "app/Launching.h"
+#include "app/OneWindow.h"
 #include "core/defaultstart/DefaultStartRecord.h"
 #include "core/launch/CommandLine.h"
 #include "core/storage/StorageFolder.h"
@@ -49,48 +51,78 @@ bool RunDefaultStartMode() {
     return true;
 }
 
-// Configuration mode, and add mode when `addPath` is given.
-int RunWindowMode(const std::optional<std::u16string>& addPath) {
+// Add mode's paths as full paths: the window that may take them runs in another folder.
+std::vector<std::u16string> FullPaths(std::vector<std::u16string> paths) {
+    for (std::u16string& path : paths) path = win32::FullPath(path);
+    return paths;
+}
+
+// Configuration mode, and add mode when `addPaths` holds any.
+int RunWindowMode(const std::vector<std::u16string>& addPaths) {
+    const bool adding = !addPaths.empty();
+    win32::SystemStorageQueries queries;
+    const std::u16string executableFolder = win32::ExecutableFolder();
+    const StorageChoice choice = ChooseStorageFolder(executableFolder, queries);
+    // Before anything is read: a window open on the same folder takes the
+    // request instead, and a process writing the files is waited for.
+    FolderLock lock(choice.folder);
+    switch (lock.TakeOrHandOver(HandOver{adding ? HandOverRequest::Add : HandOverRequest::Show, 0, addPaths})) {
+        case FolderAccess::HandedOver:
+            return 0;
+        case FolderAccess::NotResponding:
+            win32::ShowMessage(adding ? kWindowNotRespondingAddMessage : kWindowNotRespondingMessage);
+            return 1;
+        case FolderAccess::Busy:
+            win32::ShowMessage(adding ? kWindowBusyAddMessage : kWindowBusyMessage);
+            return 1;
+        case FolderAccess::Taken:
+            break;
+    }
     // OLE rather than plain COM: the window is a drag-and-drop target.
     const win32::ComApartment apartment(win32::ComApartment::Kind::Ole);
     win32::SetApplicationTitle(u"Tarnlink");
-    win32::SystemStorageQueries queries;
     const std::u16string folder =
-        PrepareStorageFolder(win32::ExecutableFolder(), queries, [](const Error& error) { win32::ShowError(error); });
+        PrepareStorageFolder(choice, executableFolder, [](const Error& error) { win32::ShowError(error); });
     TForm1 form(StandardDialogs(), folder);
     try {
         form.Create();
     } catch (const Error& error) {
         win32::ShowError(error);
     }
-    if (addPath) {
+    if (adding) {
         // The window is never shown and no message loop runs.
         try {
-            form.AddAfterDragStart(*addPath);
+            form.AddAfterDragStart(addPaths);
         } catch (const Error& error) {
             win32::ShowError(error);
         }
         return 0;
     }
+    form.AcceptHandOvers(lock.Secret());
+    lock.PublishWindow(form.Handle());
     form.Show();
-    return form.RunMessageLoop();
+    const int exitCode = form.RunMessageLoop();
+    lock.WithdrawWindow();
+    return exitCode;
 }
 
 }  // namespace
 
 int RunTarnlink(std::u16string_view commandLine) {
-    const std::u16string argument = FirstArgument(commandLine);
+    // Only add mode takes the arguments after the first.
+    std::vector<std::u16string> arguments = Arguments(commandLine);
+    const std::u16string argument = arguments.empty() ? std::u16string() : arguments.front();
     switch (ChooseMode(argument)) {
         case StartMode::Open:
             RunOpenMode(argument);
             return 0;
         case StartMode::DefaultStart:
             if (RunDefaultStartMode()) return 0;
-            return RunWindowMode(std::nullopt);
+            return RunWindowMode({});
         case StartMode::Configuration:
-            return RunWindowMode(std::nullopt);
+            return RunWindowMode({});
         case StartMode::Add:
-            return RunWindowMode(argument);
+            return RunWindowMode(FullPaths(std::move(arguments)));
     }
     return 0;
 }

@@ -501,8 +501,24 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DROPFILES:
             WMDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
+        case WM_COPYDATA:
+            return OnCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        case kAddHandedOverMessage:
+            AddHandedOverPaths();
+            return 0;
+        case WM_ENABLE:
+            // A message box or dialog that held the window has ended.
+            if (wParam && !handedOver_.empty()) ::PostMessageW(window_, kAddHandedOverMessage, 0, 0);
+            return 0;
         case WM_CLOSE:
+            // Paths handed over before the question are edits it covers.
+            if (!handedOver_.empty()) AddHandedOverPaths();
             if (!FormCloseQuery()) return 0;
+            // ...and those that came while it was asked keep the window open.
+            if (!handedOver_.empty()) {
+                ::PostMessageW(window_, kAddHandedOverMessage, 0, 0);
+                return 0;
+            }
             FormClose();
             ::DestroyWindow(window_);
             return 0;
@@ -544,6 +560,7 @@ void TForm1::OnCommand(int id, int code) {
 // ---- Commands ----
 
 void TForm1::RunCommand(const std::function<void()>& command) {
+    ++runningCommands_;
     ControlsToPanel();
     try {
         command();
@@ -552,6 +569,10 @@ void TForm1::RunCommand(const std::function<void()>& command) {
     }
     PanelToControls();
     if (grid_) grid_->Refresh();
+    --runningCommands_;
+    if (runningCommands_ == 0 && !handedOver_.empty() && window_) {
+        ::PostMessageW(window_, kAddHandedOverMessage, 0, 0);
+    }
 }
 
 void TForm1::ControlsToPanel() {
@@ -628,11 +649,9 @@ void TForm1::MaxJumplistItemsSpinEditChange() {
     }
 }
 
-void TForm1::AddAfterDragStart(const std::u16string& path) {
-    // The path as given: a shortcut here becomes an entry of the shortcut file itself.
-    RunCommand([&] {
-        entries_.eintragHinzufuegen(DroppedPathEntryName(path, win32::FileSystemFolders()), path, {}, {});
-    });
+void TForm1::AddAfterDragStart(std::span<const std::u16string> paths) {
+    // The paths as given: a shortcut here becomes an entry of the shortcut file itself.
+    RunCommand([&] { entries_.AddCommandLinePaths(paths, win32::FileSystemFolders()); });
     // Also after a refusal: no window will be shown, so this run's only save is the build.
     JumplistErzeugenClick();
 }

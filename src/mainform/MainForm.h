@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@
 #include "win32/treegrid/TreeGrid.h"
 
 namespace tarnlink {
+
+// Posted to the window to add the paths handed over to it once no command runs.
+inline constexpr UINT kAddHandedOverMessage = WM_APP + 2;
 
 // The dialogs the commands open; tests replace them with scripted answers.
 struct FormDialogs {
@@ -48,9 +52,16 @@ public:
     // Runs until the window closes; returns the exit code.
     int RunMessageLoop();
 
-    // Add mode: adds `path` as an entry (a shortcut is not read here) and
-    // publishes the jump list, also when the entry was refused.
-    void AddAfterDragStart(const std::u16string& path);
+    // Add mode: adds each path as an entry (a shortcut is not read here), in
+    // order until the limit refuses one, and publishes the jump list once,
+    // also when an entry was refused.
+    void AddAfterDragStart(std::span<const std::u16string> paths);
+    // From here on the window takes what a later start of the same folder
+    // hands over (WM_COPYDATA) when it carries `secret`: a request to come to
+    // the front, or paths to add as add mode would add them.
+    void AcceptHandOvers(std::uint64_t secret) { handOverSecret_ = secret; }
+    // Paths handed over and not yet added (a command or message box was busy).
+    const std::vector<std::u16string>& PendingHandOvers() const { return handedOver_; }
     // WM_DROPFILES: files dropped onto the window outside the tree.
     void WMDropFiles(HDROP drop);
 
@@ -109,6 +120,10 @@ private:
     // Resizes the window only when its client area differs (WM_SIZE lays out).
     void SetClientSize(int width, int height);
     void OnCommand(int id, int code);
+    // Hand-overs from later starts (MainFormHandOver.cpp).
+    LRESULT OnCopyData(const COPYDATASTRUCT& data);
+    void AddHandedOverPaths();
+    void BringToFront();
     void FormCreate();
     void FormClose();
     // Closing with changes not yet saved by an update asks first
@@ -158,6 +173,12 @@ private:
     void SetPendingFromFile(std::u16string_view source) override;
     void SetPendingFromImage(int index) override;
     void BlankPending() override;
+
+    std::optional<std::uint64_t> handOverSecret_;
+    std::vector<std::u16string> handedOver_;
+    // Commands running (a message box of one pumps messages): handed-over
+    // paths wait until none is.
+    int runningCommands_ = 0;
 
     FormDialogs dialogs_;
     std::u16string folder_;

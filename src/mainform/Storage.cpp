@@ -29,7 +29,11 @@ void CopyFirstFiles(const std::u16string& from, const std::u16string& to) {
 
 std::u16string PrepareStorageFolder(const std::u16string& executableFolder, IStorageQueries& queries,
                                     const std::function<void(const Error&)>& report) {
-    const StorageChoice choice = ChooseStorageFolder(executableFolder, queries);
+    return PrepareStorageFolder(ChooseStorageFolder(executableFolder, queries), executableFolder, report);
+}
+
+std::u16string PrepareStorageFolder(const StorageChoice& choice, const std::u16string& executableFolder,
+                                    const std::function<void(const Error&)>& report) {
     if (choice.localFolderUnknown) {
         report(EFCreateError(u"The folder \"" + executableFolder +
                              u"\" cannot be written, and Windows names no local application data folder to keep "

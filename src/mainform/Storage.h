@@ -15,5 +15,8 @@ namespace tarnlink {
 // saving there then reports its own error, and nothing stored is lost.
 std::u16string PrepareStorageFolder(const std::u16string& executableFolder, IStorageQueries& queries,
                                     const std::function<void(const Error&)>& report);
+// The same for a choice already made (the folder's lock is taken on it first).
+std::u16string PrepareStorageFolder(const StorageChoice& choice, const std::u16string& executableFolder,
+                                    const std::function<void(const Error&)>& report);
 
 }  // namespace tarnlink

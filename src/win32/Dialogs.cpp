@@ -46,14 +46,6 @@ struct ChooserState {
     std::optional<std::u16string> typed;    // a folder typed into the edit box and accepted
 };
 
-std::u16string FullPath(const std::u16string& path) {
-    const DWORD length = ::GetFullPathNameW(Wide(path), 0, nullptr, nullptr);
-    if (length == 0) return path;
-    std::vector<wchar_t> buffer(length + 1, L'\0');
-    ::GetFullPathNameW(Wide(path), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    return FromWide(buffer.data());
-}
-
 std::u16string PathOf(LPCITEMIDLIST item) {
     std::vector<wchar_t> path(32768, L'\0');
     if (!item || !::SHGetPathFromIDListEx(item, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT)) {

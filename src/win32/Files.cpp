@@ -56,6 +56,15 @@ std::optional<std::vector<std::uint8_t>> TryReadWholeFile(const std::u16string& 
     return bytes;
 }
 
+std::u16string FullPath(const std::u16string& path) {
+    const DWORD needed = ::GetFullPathNameW(Wide(path), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::vector<wchar_t> buffer(needed);
+    const DWORD length = ::GetFullPathNameW(Wide(path), needed, buffer.data(), nullptr);
+    if (length == 0 || length >= needed) return path;
+    return FromWide(buffer.data(), length);
+}
+
 std::u16string SystemErrorMessage(unsigned long code) {
     wchar_t* buffer = nullptr;
     const DWORD length = ::FormatMessageW(

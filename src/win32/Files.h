@@ -58,6 +58,10 @@ void EnsureFolder(const std::u16string& path);
 // file ..." with the system's reason when that fails.
 void CopyWholeFile(const std::u16string& from, const std::u16string& to);
 
+// The path made absolute against the current folder (GetFullPathNameW); as
+// given when the system cannot.
+std::u16string FullPath(const std::u16string& path);
+
 // The system's text for a Win32 error code, without the trailing line break.
 std::u16string SystemErrorMessage(unsigned long code);
 

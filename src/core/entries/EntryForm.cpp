@@ -161,6 +161,32 @@ Node* EntryForm::AddEntry(Node* place, std::u16string_view name, std::u16string_
     return AddDataNode(VST, group, data);
 }
 
+bool EntryForm::AddCommandLinePaths(std::span<const std::u16string> paths, const IFolderQuery& folders) {
+    for (const std::u16string& path : paths) {
+        if (!eintragHinzufuegen(DroppedPathEntryName(path, folders), path, {}, {})) return false;
+    }
+    return true;
+}
+
+bool EntryForm::AddHandedOverPaths(std::span<const std::u16string> paths, const IFolderQuery& folders) {
+    Node* last = nullptr;
+    bool all = true;
+    for (const std::u16string& path : paths) {
+        Node* added = AddEntry(nullptr, DroppedPathEntryName(path, folders), path, {}, {});
+        if (added == nullptr) {
+            all = false;
+            break;
+        }
+        last = added;
+    }
+    // Refused at once: the selection stays as the user left it.
+    if (last != nullptr) {
+        VST.ClearSelection();
+        VST.SetSelected(*last, true);
+    }
+    return all;
+}
+
 void EntryForm::addEntryClick(std::u16string_view chosenFile) {
     Panel.FilePath = chosenFile;
     const std::u16string name = FileEntryName(chosenFile);

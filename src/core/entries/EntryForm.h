@@ -4,9 +4,11 @@
 // window binds its tree control to `VST`, mirrors `Panel` into its controls,
 // and forwards clicks, keys and drags to the handlers below.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "core/entries/EntryNames.h"
 #include "core/entries/Services.h"
 #include "core/tree/Tree.h"
 
@@ -73,6 +75,13 @@ public:
     // null; the selection plays no part. For files dropped onto a row.
     bool AddEntryToGroupOf(Node* place, std::u16string_view name, std::u16string_view path,
                            std::u16string_view params, std::u16string_view iconSource);
+    // Paths given on the command line, to add mode or handed over by it to an
+    // open window: each becomes an entry as eintragHinzufuegen makes it (named
+    // by the dropped-path rule, its picture from the path, no shortcut read),
+    // in order, until the limit refuses one. True when every path was added.
+    bool AddCommandLinePaths(std::span<const std::u16string> paths, const IFolderQuery& folders);
+    // The same, in the window: the last entry added is then selected alone.
+    bool AddHandedOverPaths(std::span<const std::u16string> paths, const IFolderQuery& folders);
     void addEntryClick(std::u16string_view chosenFile);
     void AddFolderClick(std::u16string_view chosenFolder);
     void ChangeNodeClick();

@@ -46,6 +46,18 @@ std::u16string FirstArgument(std::u16string_view commandLine) {
     return NextArgument(commandLine, pos);
 }
 
+std::vector<std::u16string> Arguments(std::u16string_view commandLine) {
+    std::size_t pos = 0;
+    NextArgument(commandLine, pos);  // the executable's own path
+    std::vector<std::u16string> arguments;
+    for (;;) {
+        std::u16string argument = NextArgument(commandLine, pos);
+        if (argument.empty()) break;
+        arguments.push_back(std::move(argument));
+    }
+    return arguments;
+}
+
 StartMode ChooseMode(std::u16string_view firstArgument) {
     if (firstArgument.empty()) return StartMode::DefaultStart;
     if (StartsWith(firstArgument, kOpenPrefix)) return StartMode::Open;

@@ -3,6 +3,7 @@
 // mode it selects, and the syntax of the link arguments the jump list carries.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnlink {
 
@@ -18,6 +19,9 @@ enum class StartMode {
 // an argument is skipped, quotes group and never belong to the argument, and
 // backslashes mean nothing. Empty when there is no second argument.
 std::u16string FirstArgument(std::u16string_view commandLine);
+// Every argument after the executable's own path, each split by the same rule;
+// the first of them is FirstArgument. Add mode takes them all.
+std::vector<std::u16string> Arguments(std::u16string_view commandLine);
 
 // Case-sensitive prefix tests in the order default, "/open", "/normal", add.
 StartMode ChooseMode(std::u16string_view firstArgument);

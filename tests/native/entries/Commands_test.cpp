@@ -215,3 +215,64 @@ TEST_F(Commands, ChoosingAPictureOnlyChangesThePendingPicture) {
 
 }  // namespace
 }  // namespace tarnlink
+
+namespace tarnlink {
+namespace {
+
+// Paths from the command line, to add mode or handed over to the open window.
+TEST(CommandLinePaths, EachBecomesAnEntryInOrderUntilTheLimitRefusesOne) {
+    struct Case {
+        const char* name;
+        const char* before;
+        int fill;  // entries added to G1 first
+        const char* afterAdd;         // AddCommandLinePaths
+        const char* afterHandedOver;  // AddHandedOverPaths: the last one added selected alone
+        bool allAdded;
+        Lines messages;
+        Lines pictures;
+    };
+    const std::vector<std::u16string> paths{u"C:\\Tools\\app.exe", u"D:\\Music", u"C:\\b.lnk"};
+    const Case cases[] = {
+        {"selected group", "G1[] G2[x*]", 0, "G1[] G2[x*,app,Music,b]", "G1[] G2[x,app,Music,b*]", true, {},
+         {"append C:\\Tools\\app.exe -> 1", "append D:\\Music -> 2", "append C:\\b.lnk -> 3"}},
+        {"no selection: the last group", "G1[] G2[]", 0, "G1[] G2[app,Music,b]", "G1[] G2[app,Music,b*]",
+         true, {}, {"append C:\\Tools\\app.exe -> 1", "append D:\\Music -> 2", "append C:\\b.lnk -> 3"}},
+        {"an empty tree gets its first group", "", 0, "Group 1[app,Music,b]", "Group 1[app,Music,b*]", true,
+         {}, {"append C:\\Tools\\app.exe -> 1", "append D:\\Music -> 2", "append C:\\b.lnk -> 3"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool handedOver : {false, true}) {
+            testing::FormFixture f;
+            Build(f.tree, c.before);
+            const testing::FakeFolders folders({u"D:\\Music"});
+            EXPECT_EQ(handedOver ? f.form.AddHandedOverPaths(paths, folders) : f.form.AddCommandLinePaths(paths, folders),
+                      c.allAdded)
+                << c.name;
+            // Named by the dropped-path rule (a folder by its last part, a file
+            // without its extension); a shortcut is not read.
+            EXPECT_EQ(Render(f.tree), handedOver ? c.afterHandedOver : c.afterAdd) << c.name;
+            EXPECT_EQ(f.messages.shown, c.messages) << c.name;
+            EXPECT_EQ(f.pictures.calls, c.pictures) << c.name;
+        }
+    }
+}
+
+TEST(CommandLinePaths, StopAtTheLimitWithOneMessageAndKeepWhatWasAdded) {
+    for (const bool handedOver : {false, true}) {
+        testing::FormFixture f;
+        Build(f.tree, "G1[] G2[x*]");
+        for (int i = 0; i < 58; ++i) AddDataNode(f.tree, Find(f.tree, "G1"), TTreeData{u"e", u"C:\\e.exe", {}, 0, 1});
+        const std::vector<std::u16string> paths{u"C:\\60.exe", u"C:\\61.exe", u"C:\\62.exe"};
+        const testing::FakeFolders folders({});
+        EXPECT_FALSE(handedOver ? f.form.AddHandedOverPaths(paths, folders) : f.form.AddCommandLinePaths(paths, folders));
+        EXPECT_EQ(CountNodesAtLevel(f.tree, 1), 60);
+        EXPECT_EQ(f.messages.shown, Lines{"The Jumplist can only contain 60 entries"});
+        const Node* last = Find(f.tree, "60");
+        EXPECT_EQ(last->Data().Path, u"C:\\60.exe");
+        EXPECT_EQ(last->IsSelected(), handedOver);
+        EXPECT_EQ(Find(f.tree, "x")->IsSelected(), !handedOver);
+    }
+}
+
+}  // namespace
+}  // namespace tarnlink

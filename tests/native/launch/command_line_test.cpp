@@ -52,6 +52,18 @@ TEST(FirstArgumentTest, EmbeddedNullInAViewEndsTheLine) {
     EXPECT_EQ(FirstArgument(std::u16string_view(u"t.exe a\0b c", 11)), u"a");
 }
 
+// Add mode takes every argument, each split by the rule above.
+TEST(ArgumentsTest, EveryArgumentAfterTheProgramInOrder) {
+    using List = std::vector<std::u16string>;
+    EXPECT_EQ(Arguments(u"t.exe"), List{});
+    EXPECT_EQ(Arguments(u"t.exe \"\""), List{});
+    EXPECT_EQ(Arguments(u"\"C:\\T l\\t.exe\" \"C:\\a b.txt\" C:\\c.txt\t\"\" \"D:\\d\\\"   "),
+              (List{u"C:\\a b.txt", u"C:\\c.txt", u"D:\\d\\"}));
+    EXPECT_EQ(Arguments(std::u16string_view(u"t.exe a\0b c", 11)), List{u"a"});
+    const std::u16string line = u"t.exe \"/openC:\\x.exe/par-a 'b'\" second";
+    EXPECT_EQ(Arguments(line).front(), FirstArgument(line));
+}
+
 struct ModeCase {
     const char16_t* argument;
     StartMode mode;
