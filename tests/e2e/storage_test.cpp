@@ -133,6 +133,30 @@ TEST_F(StorageTest, ARecordBesideTheExecutableComesFirst) {
     ExpectRecorderRan(SpacedFolder(), u"-beside");
 }
 
+TEST_F(StorageTest, ReadOnlyCopiesThatShareTheLocalFolderShareItsWindow) {
+    TempFolder otherFolder;
+    CopyBuiltFile(u"tarnlink.exe", otherFolder.Path());
+    testing::ImmutableFolder readOnly(SandboxPath());
+    TARNLINK_SKIP_UNLESS_IMMUTABLE(readOnly);
+    testing::ImmutableFolder otherReadOnly(otherFolder.Path());
+    TARNLINK_SKIP_UNLESS_IMMUTABLE(otherReadOnly);
+
+    const auto first = Start(u"/normal");
+    testing::DialogWatcher watcher(first->Id());
+    first->Resume();
+    const HWND form = first->WaitForVisibleWindow(kFormClass, kFormTitle, kHardTimeout);
+    ASSERT_NE(form, nullptr);
+    ChildProcess second(otherFolder.Path() + u"tarnlink.exe", u"/normal", {});
+    second.Resume();
+    const auto exitCode = second.WaitForExitWatchingWindows(kHardTimeout);
+    ASSERT_TRUE(exitCode.has_value()) << "the second copy did not end";
+    EXPECT_EQ(*exitCode, 0u);
+    EXPECT_TRUE(second.WindowsSeen().empty()) << "the second copy showed a window of its own";
+    EXPECT_TRUE(::IsWindow(form));
+    EXPECT_TRUE(watcher.Seen().empty());
+    ExpectWindowThenCleanExit(*first);
+}
+
 TEST_F(StorageTest, AWritableFolderWithoutARecordOpensTheWindowAndCreatesNothingInTheLocalFolder) {
     const auto child = Start(u"");
     child->Resume();
