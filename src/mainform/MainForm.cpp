@@ -14,6 +14,7 @@
 #include "win32/Accessibility.h"
 #include "win32/Application.h"
 #include "win32/Dialogs.h"
+#include "win32/DllSearch.h"
 #include "win32/Dpi.h"
 #include "win32/DroppedFiles.h"
 #include "win32/Files.h"
@@ -92,6 +93,7 @@ HWND TForm1::Control(ControlId id) const {
 }
 
 void TForm1::Create() {
+    win32::BindSystemDllsLoadedByName();
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     win32::RegisterWindowClassOnce(kWindowClass, &TForm1::WindowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0,
                                    ::LoadIconW(instance, L"MAINICON"));
@@ -583,7 +585,7 @@ void TForm1::addEntryClick() {
 }
 
 void TForm1::AddFolderClick() {
-    const auto folder = dialogs_.chooseFolder(window_, win32::CurrentFolder());
+    const auto folder = dialogs_.chooseFolder(window_, win32::DialogStartFolder());
     if (!folder) return;
     RunCommand([&] { entries_.AddFolderClick(*folder); });
 }
