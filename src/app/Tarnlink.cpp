@@ -28,7 +28,7 @@ void RunOpenMode(const std::u16string& argument) {
     WriteDebugLine(u"Name: " + request.fileName);
     WriteDebugLine(u"Path: " + request.folder);
     WriteDebugLine(u"Parameter: " + request.params);
-    LaunchTarget(request.fileName, request.params, request.folder);
+    LaunchTarget(request);
 }
 
 // A bare start launches the recorded default-start entry exactly as its jump-list
@@ -43,9 +43,7 @@ bool RunDefaultStartMode() {
     if (!bytes) return false;
     const auto record = DecodeDefaultStartRecord(*bytes);
     if (!record) return false;
-    LaunchRequest request = MakeLaunchRequest(record->path, record->escapedParams);
-    request.folder = ExpandEnvStrings(request.folder);
-    LaunchTarget(request.fileName, request.params, request.folder);
+    LaunchTarget(MakeLaunchRequest(record->path, record->escapedParams));
     return true;
 }
 
