@@ -53,8 +53,11 @@ int RunWindowMode(const std::optional<std::u16string>& addPath) {
     const win32::ComApartment apartment(win32::ComApartment::Kind::Ole);
     win32::SetApplicationTitle(u"Tarnlink");
     win32::SystemStorageQueries queries;
-    const std::u16string folder =
-        PrepareStorageFolder(win32::ExecutableFolder(), queries, [](const Error& error) { win32::ShowError(error); });
+    bool storageReady = true;
+    const std::u16string folder = PrepareStorageFolder(win32::ExecutableFolder(), queries, [&](const Error& error) {
+        storageReady = false;
+        win32::ShowError(error);
+    });
     TForm1 form(StandardDialogs(), folder);
     try {
         form.Create();
@@ -62,6 +65,8 @@ int RunWindowMode(const std::optional<std::u16string>& addPath) {
         win32::ShowError(error);
     }
     if (addPath) {
+        // What could not be read is not replaced: nothing is added or written.
+        if (!storageReady || form.StartupLoadFailed()) return 1;
         // The window is never shown and no message loop runs.
         try {
             form.AddAfterDragStart(*addPath);
