@@ -32,13 +32,15 @@ constexpr wchar_t kWinesDefault[] = L"%USERPROFILE%\\AppData\\Local";
 // leaves this behind, and the next run restores from it before any test.
 constexpr wchar_t kValueBeforeRedirect[] = L"Tarnlink e2e: Local AppData before";
 
-RegistryValueState LocalAppData() { return ReadRegistryValue(HKEY_CURRENT_USER, kUserShellFoldersKey, kLocalAppDataValue); }
+RegistryValueState LocalAppData() {
+    return ReadRegistryValue(HKEY_CURRENT_USER, kUserShellFoldersKey, kLocalAppDataValue);
+}
 
 void SetLocalAppData(const std::wstring& value) {
+    const auto* bytes = reinterpret_cast<const BYTE*>(value.c_str());
+    const std::vector<BYTE> data(bytes, bytes + (value.size() + 1) * sizeof(wchar_t));
     RestoreRegistryValue(HKEY_CURRENT_USER, kUserShellFoldersKey, kLocalAppDataValue,
-                         RegistryValueState{true, true, REG_EXPAND_SZ,
-                                            std::vector<BYTE>(reinterpret_cast<const BYTE*>(value.c_str()),
-                                                              reinterpret_cast<const BYTE*>(value.c_str() + value.size() + 1))});
+                         RegistryValueState{true, true, REG_EXPAND_SZ, data});
 }
 
 // Puts back a redirect a killed run left, from the value saved beside it.
@@ -55,7 +57,8 @@ void RestoreALeftRedirect() {
     }
     // Left by a run from before the saved value existed: a test folder there.
     const RegistryValueState current = LocalAppData();
-    const std::wstring text(reinterpret_cast<const wchar_t*>(current.data.data()), current.data.size() / sizeof(wchar_t));
+    const std::wstring text(reinterpret_cast<const wchar_t*>(current.data.data()),
+                            current.data.size() / sizeof(wchar_t));
     if (current.present && text.find(L"tarnlink-e2e-") != std::wstring::npos) SetLocalAppData(kWinesDefault);
 }
 

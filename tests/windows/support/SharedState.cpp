@@ -192,7 +192,8 @@ std::string SharedStateDifferences(const SharedState& before, const SharedState&
     for (const auto& [label, was] : before.values) {
         const auto now = after.values.find(label);
         if (now == after.values.end() || now->second == was) continue;
-        differences += "HKCU\\" + Narrow(label) + ": " + Describe(was) + " before, " + Describe(now->second) + " after\n";
+        differences +=
+            "HKCU\\" + Narrow(label) + ": " + Describe(was) + " before, " + Describe(now->second) + " after\n";
     }
     if (before.gexperts != after.gexperts) {
         differences += "HKCU\\" + Narrow(kGExpertsKey) + ": " +

@@ -157,7 +157,8 @@ TEST_F(IconFileTest, TheSystemLoaderTakesEachSizeFromAFileWithFourSizes) {
         const SIZE loaded = IconSize(icon.Get());
         EXPECT_EQ(loaded.cx, size);
         EXPECT_EQ(loaded.cy, size);
-        ExpectNear(IconPicture(icon.Get(), size, size), testing::ImageOfSize(pictures, size), 1, "size " + std::to_string(size));
+        ExpectNear(IconPicture(icon.Get(), size, size), testing::ImageOfSize(pictures, size), 1,
+                   "size " + std::to_string(size));
     }
     // The shell's own reader of icon locations, as jump lists use it, at the
     // size asked for. (Wine makes the small icon it hands back alongside from
@@ -168,7 +169,8 @@ TEST_F(IconFileTest, TheSystemLoaderTakesEachSizeFromAFileWithFourSizes) {
         ASSERT_EQ(::SHDefExtractIconW(Wide(path), 0, 0, &large, &small, MAKELONG(size, 16)), S_OK) << size;
         const IconHandle ownedLarge(large);
         const IconHandle ownedSmall(small);
-        ExpectNear(IconPicture(large, size, size), testing::ImageOfSize(pictures, size), 1, "shell " + std::to_string(size));
+        ExpectNear(IconPicture(large, size, size), testing::ImageOfSize(pictures, size), 1,
+                   "shell " + std::to_string(size));
     }
 }
 
