@@ -2,7 +2,8 @@
 # Checks the release zip as a user meets it: it holds exactly Tarnlink/ with
 # tarnlink.exe (no debug sections) and README.txt; unpacked into a fresh folder, tarnlink.exe
 # /normal opens its window without a message and ends with code 0, and a file
-# given on its command line is added (settings.dat appears beside it).
+# given on its command line is added: settings.dat beside it holds the entry
+# (name and path), and no message box but Wine's refusal of the jump list shows.
 # Needs a display (xvfb-run) and the windows build's e2e_tests.exe.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -17,15 +17,8 @@ cmake --build --preset native-asan
 ctest --preset native-asan
 
 echo "== fuzz: short runs of every target"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
-for target in build/fuzz/bin/fuzz_*; do
-  [ -x "$target" ] || continue
-  corpus="fuzz/corpus/$(basename "$target")"
-  mkdir -p "build/fuzz/work/$(basename "$target")"
-  "$target" -max_total_time="${TARNLINK_FUZZ_SECONDS:-15}" -print_final_stats=0 \
-    "build/fuzz/work/$(basename "$target")" $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 | tail -n 1
-done
+# Fails on a target that was not built and on any finding, naming its file.
+fuzz/run.sh "${TARNLINK_FUZZ_SECONDS:-15}"
 
 echo "== windows: the Win32 side and end to end, under Wine"
 cmake --preset windows >/dev/null

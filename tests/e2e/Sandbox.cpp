@@ -194,6 +194,18 @@ ChildProcess::ChildProcess(const std::u16string& program, const std::u16string& 
     process_.Reset(info.hProcess);
     thread_.Reset(info.hThread);
     id_ = info.dwProcessId;
+    job_.Reset(::CreateJobObjectW(nullptr, nullptr));
+    if (!job_ || !::AssignProcessToJobObject(job_.Get(), process_.Get())) Fail("cannot put into a job", program);
+}
+
+DWORD ChildProcess::ProcessesStarted() const {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    if (!::QueryInformationJobObject(job_.Get(), JobObjectBasicAccountingInformation, &accounting, sizeof(accounting),
+                                     nullptr)) {
+        Fail("cannot read the job of", u"tarnlink.exe");
+    }
+    // The program itself is the job's first process.
+    return accounting.TotalProcesses - 1;
 }
 
 ChildProcess::~ChildProcess() {

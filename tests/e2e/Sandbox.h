@@ -73,6 +73,7 @@ using EnvironmentOverrides = std::vector<std::pair<std::u16string, std::u16strin
 
 // A started program. It starts suspended, so watchers can be set up for its
 // process id before it runs; the destructor ends it if it is still running.
+// It runs in a job of its own, which every process it starts joins too.
 class ChildProcess {
 public:
     // `currentFolder`: the child's current folder; empty: this process's.
@@ -90,6 +91,10 @@ public:
     std::optional<DWORD> WaitForExitWatchingWindows(std::chrono::milliseconds timeout);
     // Visible top-level windows seen so far, each distinct one once, in order.
     const std::vector<SeenWindow>& WindowsSeen() const { return seen_; }
+    // How many processes it has started so far, ended ones included. A start
+    // is counted as soon as CreateProcess returns in the program, so once the
+    // program has ended this is final, however slowly a started one runs.
+    DWORD ProcessesStarted() const;
 
     // Waits until the process shows a visible top-level window of this class
     // and title; null when it does not in time.
@@ -99,6 +104,7 @@ public:
 private:
     void LookAtWindows();
 
+    win32::KernelHandle job_;
     win32::KernelHandle process_;
     win32::KernelHandle thread_;
     DWORD id_ = 0;

@@ -68,8 +68,9 @@ void TarnlinkSandbox::ExpectRecorderRan(const std::u16string& folder, const std:
     EXPECT_EQ(recording->currentFolder, WithoutTrailingBackslash(folder)) << Printable(recording->currentFolder);
 }
 
-void TarnlinkSandbox::ExpectNoRecording() const {
-    EXPECT_FALSE(WaitForRecording(RecordingPath(), 1500ms).has_value()) << "the recorder ran";
+void TarnlinkSandbox::ExpectNothingLaunched(const ChildProcess& child) const {
+    EXPECT_EQ(child.ProcessesStarted(), 0u) << "tarnlink.exe started a process";
+    EXPECT_FALSE(PathExists(RecordingPath())) << "the recorder ran";
 }
 
 }  // namespace tarnlink::e2e

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Sandbox.h"
+#include "support/SharedState.h"
 
 namespace tarnlink::e2e {
 
@@ -40,15 +41,17 @@ protected:
     void ExpectQuietExit(ChildProcess& child) const;
     // Expects the recorder to have run in `folder` (trailing backslash) with exactly `arguments`.
     void ExpectRecorderRan(const std::u16string& folder, const std::u16string& arguments) const;
-    // Expects that no recorder started: nothing recorded after a grace period
-    // long enough for a launched recorder to have written.
-    void ExpectNoRecording() const;
+    // Expects that the ended run started no process (so no recorder either,
+    // however late it would have written) and that nothing was recorded.
+    void ExpectNothingLaunched(const ChildProcess& child) const;
 
     // More variables for the copy's environment.
     EnvironmentOverrides extraEnvironment_;
     std::u16string recordingPath_;
 
 private:
+    // The program writes to the user's hive; put back last.
+    testing::SharedStateGuard sharedState_;
     TempFolder folder_;
     std::u16string spacedFolder_;
     std::u16string envFolder_;

@@ -7,6 +7,7 @@
 #include "TarnlinkRun.h"
 #include "core/defaultstart/DefaultStartRecord.h"
 #include "core/launch/CommandLine.h"
+#include "win32/Files.h"
 
 namespace tarnlink::e2e {
 namespace {
@@ -100,12 +101,32 @@ TEST_P(UnusableRecordTest, LaunchesNothingAndOpensTheConfigurationWindow) {
     const auto child = Start(u"");
     child->Resume();
     ExpectWindowThenCleanExit(*child);
-    ExpectNoRecording();
+    ExpectNothingLaunched(*child);
     EXPECT_TRUE(PathExists(DefaultStartPath())) << "the record is left as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, UnusableRecordTest, ::testing::ValuesIn(kUnusableCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With a default entry recorded, each mode still does only its own job.
+using DispatchWithARecordTest = TarnlinkSandbox;
+
+TEST_F(DispatchWithARecordTest, NormalOpensTheWindowAndLaunchesNothingABareStartLaunchesAndOpensNoWindow) {
+    const auto record = EncodeDefaultStartRecord(SpacedFolder() + u"recorder.exe", u"-x 'y'");
+    WriteFileBytes(DefaultStartPath(), record);
+    {
+        const auto child = Start(u"/normal");
+        child->Resume();
+        ExpectWindowThenCleanExit(*child);
+        ExpectNothingLaunched(*child);
+    }
+    EXPECT_EQ(win32::TryReadWholeFile(DefaultStartPath()), record) << "the record is left as it was";
+
+    const auto child = Start(u"");
+    ExpectQuietExit(*child);
+    ExpectRecorderRan(SpacedFolder(), u"-x \"y\"");
+    EXPECT_EQ(child->ProcessesStarted(), 1u);
+}
 
 using NoRecordTest = TarnlinkSandbox;
 

@@ -42,7 +42,7 @@ TEST_P(MissingTargetTest, ShowsOneMessageStartsNothingElseAndEndsWithExitCodeZer
     EXPECT_EQ(seen[0].caption, u"Tarnlink");
     // The message box is the only window the run may show.
     for (const auto& window : child->WindowsSeen()) EXPECT_EQ(window.className, u"#32770");
-    ExpectNoRecording();
+    ExpectNothingLaunched(*child);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MissingTargetTest, ::testing::Values(Mode::Open, Mode::DefaultStart),

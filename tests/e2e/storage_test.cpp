@@ -11,6 +11,7 @@
 #include "mainform/FormDesign.h"
 #include "support/DialogWatcher.h"
 #include "support/ImmutableFolder.h"
+#include "support/SharedState.h"
 #include "win32/Files.h"
 #include "win32/Handles.h"
 #include "win32/WideText.h"
@@ -20,50 +21,83 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr wchar_t kShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-constexpr wchar_t kLocalAppData[] = L"Local AppData";
+using testing::kLocalAppDataValue;
+using testing::kUserShellFoldersKey;
+using testing::ReadRegistryValue;
+using testing::RegistryValueState;
+using testing::RestoreRegistryValue;
+
 constexpr wchar_t kWinesDefault[] = L"%USERPROFILE%\\AppData\\Local";
+// Beside the value while it is redirected: the value it had, with its type
+// (REG_NONE: there was none). A run killed before it put the value back
+// leaves this behind, and the next run restores from it before any test.
+constexpr wchar_t kValueBeforeRedirect[] = L"Tarnlink e2e: Local AppData before";
+
+RegistryValueState LocalAppData() {
+    return ReadRegistryValue(HKEY_CURRENT_USER, kUserShellFoldersKey, kLocalAppDataValue);
+}
+
+void SetLocalAppData(const std::wstring& value) {
+    const auto* bytes = reinterpret_cast<const BYTE*>(value.c_str());
+    const std::vector<BYTE> data(bytes, bytes + (value.size() + 1) * sizeof(wchar_t));
+    RestoreRegistryValue(HKEY_CURRENT_USER, kUserShellFoldersKey, kLocalAppDataValue,
+                         RegistryValueState{true, true, REG_EXPAND_SZ, data});
+}
+
+// Puts back a redirect a killed run left, from the value saved beside it.
+void RestoreALeftRedirect() {
+    const RegistryValueState saved = ReadRegistryValue(HKEY_CURRENT_USER, kUserShellFoldersKey, kValueBeforeRedirect);
+    if (saved.present) {
+        RegistryValueState before = saved;
+        before.present = saved.type != REG_NONE;
+        if (!before.present) before.data.clear();
+        RestoreRegistryValue(HKEY_CURRENT_USER, kUserShellFoldersKey, kLocalAppDataValue, before);
+        RestoreRegistryValue(HKEY_CURRENT_USER, kUserShellFoldersKey, kValueBeforeRedirect,
+                             RegistryValueState{true, false, REG_NONE, {}});
+        return;
+    }
+    // Left by a run from before the saved value existed: a test folder there.
+    const RegistryValueState current = LocalAppData();
+    const std::wstring text(reinterpret_cast<const wchar_t*>(current.data.data()),
+                            current.data.size() / sizeof(wchar_t));
+    if (current.present && text.find(L"tarnlink-e2e-") != std::wstring::npos) SetLocalAppData(kWinesDefault);
+}
+
+struct LeftRedirectRepair : ::testing::Environment {
+    void SetUp() override { RestoreALeftRedirect(); }
+};
+[[maybe_unused]] ::testing::Environment* const kLeftRedirectRepair =
+    ::testing::AddGlobalTestEnvironment(new LeftRedirectRepair);
 
 // Points the prefix's FOLDERID_LocalAppData at `folder` for the object's
 // lifetime (the known folder is read from this value, with the environment
-// expanded, by every process that asks).
+// expanded, by every process that asks). The value it had is saved beside it
+// first, so a run that is killed meanwhile does not lose it.
 class LocalAppDataRedirect {
 public:
     explicit LocalAppDataRedirect(const std::u16string& folder) {
-        if (::RegOpenKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key_.Receive()) !=
-            ERROR_SUCCESS) {
-            key_.Release();
-            return;
-        }
-        wchar_t value[MAX_PATH * 2] = {};
-        DWORD size = sizeof(value) - sizeof(wchar_t);
-        DWORD type = 0;
-        if (::RegQueryValueExW(key_.Get(), kLocalAppData, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) ==
-            ERROR_SUCCESS) {
-            original_ = value;
-        }
-        // A run that ended without restoring it left a test folder there.
-        if (original_.empty() || original_.find(L"tarnlink-e2e-") != std::wstring::npos) original_ = kWinesDefault;
+        RestoreALeftRedirect();
+        RegistryValueState saved = LocalAppData();
+        if (!saved.keyPresent) return;
+        if (!saved.present) saved.type = REG_NONE;
+        RestoreRegistryValue(HKEY_CURRENT_USER, kUserShellFoldersKey, kValueBeforeRedirect,
+                             RegistryValueState{true, true, saved.type, saved.data});
+        if (!ReadRegistryValue(HKEY_CURRENT_USER, kUserShellFoldersKey, kValueBeforeRedirect).present) return;
         std::wstring path(folder.begin(), folder.end());
         if (!path.empty() && path.back() == L'\\') path.pop_back();
-        Set(path);
+        SetLocalAppData(path);
+        active_ = true;
     }
     ~LocalAppDataRedirect() {
-        if (key_) Set(original_);
+        if (active_) RestoreALeftRedirect();
     }
     LocalAppDataRedirect(const LocalAppDataRedirect&) = delete;
     LocalAppDataRedirect& operator=(const LocalAppDataRedirect&) = delete;
 
-    bool Active() const { return static_cast<bool>(key_); }
+    bool Active() const { return active_; }
 
 private:
-    void Set(const std::wstring& value) {
-        ::RegSetValueExW(key_.Get(), kLocalAppData, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    }
-
-    win32::RegistryKey key_;
-    std::wstring original_;
+    bool active_ = false;
 };
 
 constexpr char16_t kOleRefusal[] = u"EOleException error raised, with message : Not implemented.";
@@ -126,7 +160,7 @@ TEST_F(StorageTest, AWritableFolderKeepsItsRecordBesideTheExecutable) {
     const auto child = Start(u"");
     child->Resume();
     ExpectWindowThenCleanExit(*child);
-    ExpectNoRecording();
+    ExpectNothingLaunched(*child);
 }
 
 // A read-only installation: the window keeps its files in the local folder,
@@ -175,7 +209,7 @@ TEST_F(StorageTest, UntickingTheDefaultInAReadOnlyInstallationStopsTheBareStartF
     const auto child = Start(u"");
     child->Resume();
     ExpectWindowThenCleanExit(*child);
-    ExpectNoRecording();
+    ExpectNothingLaunched(*child);
 }
 
 TEST_F(StorageTest, ARecordBesideTheExecutableComesFirst) {

@@ -1,6 +1,7 @@
 // The stand-alone fake debug viewer: the program the debug channel starts when
 // the registry names it. It appends every record it receives, as hex on a line
-// of its own, to "fake_viewer_received.txt" beside itself, and ends on WM_CLOSE.
+// of its own, to the file named by TARNLINK_FAKE_VIEWER_OUT (the starting
+// test's own file; without it, nowhere), and ends on WM_CLOSE.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,13 +13,14 @@ namespace {
 
 std::wstring OutputPath() {
     wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring text(path);
-    return text.substr(0, text.find_last_of(L'\\') + 1) + L"fake_viewer_received.txt";
+    const DWORD length = ::GetEnvironmentVariableW(L"TARNLINK_FAKE_VIEWER_OUT", path, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(path, length) : std::wstring();
 }
 
 void AppendRecord(const tarnlink::testing::ReceivedRecord& record) {
-    FILE* file = _wfopen(OutputPath().c_str(), L"ab");
+    const std::wstring out = OutputPath();
+    if (out.empty()) return;
+    FILE* file = _wfopen(out.c_str(), L"ab");
     if (!file) return;
     for (unsigned char byte : record.bytes) std::fprintf(file, "%02x", byte);
     std::fprintf(file, "\n");

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "picture/ImageOfSize.h"
 #include "core/binary/ByteIo.h"
 
 namespace tarnlink {
@@ -225,7 +226,7 @@ TEST(IconFile, ALargerImageThatCannotBeReadIsLeftOut) {
     std::vector<int> sizes;
     for (const AlphaBitmap& image : decoded->Images()) sizes.push_back(image.Width());
     EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32}));
-    EXPECT_EQ(*decoded->Find(32), Transparent(32));
+    EXPECT_EQ(testing::ImageOfSize(*decoded, 32), Transparent(32));
 }
 
 TEST(IconFile, RefusesWhatItCannotRead) {

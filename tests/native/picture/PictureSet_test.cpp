@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ImageOfSize.h"
 #include "core/picture/ScaleBitmap.h"
 
 namespace tarnlink {
@@ -76,9 +77,9 @@ TEST(PictureSet, FromAn32IconThe16IsBoxAveragedThe32KeptAnd20And24AveragedFromIt
     const PictureSet set = PictureSet::FromIcon(icon);
     EXPECT_EQ(SizesOf(set), (std::vector<int>{16, 20, 24, 32}));
     EXPECT_EQ(set.Small(), ScaleBitmap(icon, 16, 16));
-    EXPECT_EQ(*set.Find(20), ScaleBitmap(icon, 20, 20));
-    EXPECT_EQ(*set.Find(24), ScaleBitmap(icon, 24, 24));
-    EXPECT_EQ(*set.Find(32), icon);
+    EXPECT_EQ(testing::ImageOfSize(set, 20), ScaleBitmap(icon, 20, 20));
+    EXPECT_EQ(testing::ImageOfSize(set, 24), ScaleBitmap(icon, 24, 24));
+    EXPECT_EQ(testing::ImageOfSize(set, 32), icon);
 }
 
 TEST(PictureSet, FromALargerIconThe16AndThe32AreAveragedFromTheIcon) {
@@ -87,8 +88,8 @@ TEST(PictureSet, FromALargerIconThe16AndThe32AreAveragedFromTheIcon) {
     const AlphaBitmap thirtyTwo = ScaleBitmap(icon, 32, 32);
     EXPECT_EQ(SizesOf(set), (std::vector<int>{16, 20, 24, 32}));
     EXPECT_EQ(set.Small(), ScaleBitmap(icon, 16, 16));
-    EXPECT_EQ(*set.Find(24), ScaleBitmap(thirtyTwo, 24, 24));
-    EXPECT_EQ(*set.Find(32), thirtyTwo);
+    EXPECT_EQ(testing::ImageOfSize(set, 24), ScaleBitmap(thirtyTwo, 24, 24));
+    EXPECT_EQ(testing::ImageOfSize(set, 32), thirtyTwo);
 }
 
 TEST(PictureSet, KeepsOnlyLargerSquareImagesOfItsSizesInOrder) {
@@ -101,7 +102,7 @@ TEST(PictureSet, KeepsOnlyLargerSquareImagesOfItsSizesInOrder) {
     set.AddLarger(AlphaBitmap(32, 32));  // held already
     set.AddLarger(AlphaBitmap(16, 16));
     EXPECT_EQ(SizesOf(set), (std::vector<int>{16, 20, 32}));
-    EXPECT_EQ(*set.Find(32), Icon(32));
+    EXPECT_EQ(testing::ImageOfSize(set, 32), Icon(32));
     EXPECT_EQ(set.Find(24), nullptr);
     // A small picture of another size is scaled to 16x16.
     EXPECT_EQ(PictureSet(Icon(32)).Small(), ScaleBitmap(Icon(32), 16, 16));
@@ -116,11 +117,11 @@ TEST(PictureSet, DrawsEachSizeFromTheNearestLargerImage) {
         AlphaBitmap expected;
     } cases[] = {
         {all, 16, all.Small()},
-        {all, 20, *all.Find(20)},
-        {all, 24, *all.Find(24)},
-        {all, 28, ScaleBitmap(*all.Find(32), 28, 28)},
-        {all, 18, ScaleBitmap(*all.Find(20), 18, 18)},
-        {all, 40, ScaleNearest(*all.Find(32), 40, 40)},
+        {all, 20, testing::ImageOfSize(all, 20)},
+        {all, 24, testing::ImageOfSize(all, 24)},
+        {all, 28, ScaleBitmap(testing::ImageOfSize(all, 32), 28, 28)},
+        {all, 18, ScaleBitmap(testing::ImageOfSize(all, 20), 18, 18)},
+        {all, 40, ScaleNearest(testing::ImageOfSize(all, 32), 40, 40)},
         {onlySmall, 16, onlySmall.Small()},
         {onlySmall, 24, ScaleNearest(onlySmall.Small(), 24, 24)},
         {onlySmall, 32, ScaleNearest(onlySmall.Small(), 32, 32)},

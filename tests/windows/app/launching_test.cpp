@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "mainform/FormFixture.h"
 #include "support/DialogWatcher.h"
 
 namespace tarnlink {
 namespace {
 
-using namespace std::chrono_literals;
 using testing::DialogWatcher;
 
+// LaunchTarget returns only once its message box is closed, and the watcher
+// records each box before it presses OK: what it has seen by then is all.
 TEST(LaunchTargetTest, MissingFileShowsTheGermanMessageOnce) {
     DialogWatcher watcher;
     LaunchTarget(u"tarnlink-no-such-file.exe", u"", u"C:\\");
-    ASSERT_TRUE(watcher.WaitForCount(1, 5s));
-    std::this_thread::sleep_for(200ms);
     const auto seen = watcher.Seen();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, u"Datei wurde nicht gefunden.");
@@ -23,19 +23,11 @@ TEST(LaunchTargetTest, MissingFileShowsTheGermanMessageOnce) {
 }
 
 TEST(LaunchTargetTest, ADocumentWithoutAnAssociationShowsOnlyTheGermanMessageWithCode31) {
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = temp;
-    const std::wstring name = L"tarnlink-launch-test.tarnlinknoassoc";
-    const HANDLE file = ::CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    ::CloseHandle(file);
+    const testing::ScratchFolder folder;
+    const std::u16string name = u"launch-test.tarnlinknoassoc";
+    win32::WriteWholeFile(folder.Path() + name, std::vector<std::uint8_t>{});
     DialogWatcher watcher;
-    LaunchTarget(std::u16string(name.begin(), name.end()), u"", std::u16string(folder.begin(), folder.end()));
-    ASSERT_TRUE(watcher.WaitForCount(1, 5s));
-    std::this_thread::sleep_for(200ms);
-    ::DeleteFileW((folder + name).c_str());
+    LaunchTarget(name, u"", folder.Path());
     // No box of the shell's own (an "open with" or error dialog) comes first.
     const auto seen = watcher.Seen();
     ASSERT_EQ(seen.size(), 1u);

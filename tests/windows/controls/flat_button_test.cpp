@@ -14,6 +14,7 @@
 #include "mainform/FormFixture.h"
 #include "win32/Dpi.h"
 #include "win32/Gdi.h"
+#include "support/SkipOutsideCi.h"
 #include "win32/VisualStyles.h"
 
 namespace tarnlink {
@@ -71,7 +72,7 @@ TEST(FlatButtonTest, HotAndPressedLooksComeFromTheThemeWhenThereIsOne) {
         ::CloseThemeData(theme);
     } else {
         ::DestroyWindow(parent);
-        GTEST_SKIP() << "visual styles are off in this prefix";
+        TARNLINK_SKIP_OUTSIDE_CI("visual styles are off in this prefix");
     }
     // Flat, hot (the pointer over it), pressed (the button down on it), each themed and classic.
     std::vector<std::vector<COLORREF>> themed;

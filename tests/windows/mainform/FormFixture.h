@@ -12,6 +12,7 @@
 #include "core/text/Text.h"
 #include "mainform/MainForm.h"
 #include "support/DialogWatcher.h"
+#include "support/SharedState.h"
 #include "win32/ComApartment.h"
 #include "win32/Files.h"
 #include "win32/WideText.h"
@@ -48,6 +49,8 @@ inline RECT RectInParent(HWND control) {
 
 // The form with scripted dialogs: each chooser answers the next queued path.
 struct FormFixture : ::testing::Test {
+    // The window's start-up and builds write to the user's hive; put back last.
+    SharedStateGuard sharedState;
     // The window thread's apartment, as the program's start sets it up.
     win32::ComApartment apartment{win32::ComApartment::Kind::Ole};
     ScratchFolder folder;

@@ -52,6 +52,13 @@ struct CloseTest : FormFixture {
     }
 
     std::u16string List() { return folder.Path() + u"settings.dat"; }
+    static std::vector<std::u16string> Texts(const std::vector<testing::SeenDialog>& seen) {
+        std::vector<std::u16string> texts;
+        for (const auto& dialog : seen) texts.push_back(dialog.text);
+        return texts;
+    }
+    const std::vector<std::u16string> kQuestion{std::u16string(kUnsavedChangesQuestion)};
+    const std::vector<std::u16string> kNoBox{};
 
     testing::ComPtr<testing::FakeDestinationList> recording = testing::FakeDestinationList::Make();
     bool closed = false;
@@ -74,7 +81,7 @@ TEST_F(CloseTest, NothingChangedOrChangedBackClosesWithoutAQuestion) {
         other->Create();
         UseRecordingJumpList(*other);
         harmless[i]();
-        EXPECT_EQ(Close(*other, IDCANCEL).size(), 0u) << i;
+        EXPECT_EQ(Texts(Close(*other, IDCANCEL)), kNoBox) << i;
         EXPECT_TRUE(closed) << i;
     }
     EXPECT_TRUE(recording->calls.empty());  // nothing was built
@@ -96,7 +103,7 @@ TEST_F(CloseTest, YesUpdatesTheJumpListThenCloses) {
     auto next = MakeForm();
     next->Create();
     EXPECT_EQ(Render(next->Entries().VST), "Group 1[notepad*]");  // the file keeps the selection
-    EXPECT_EQ(Close(*next, IDCANCEL).size(), 0u);
+    EXPECT_EQ(Texts(Close(*next, IDCANCEL)), kNoBox);
     EXPECT_TRUE(closed);
 }
 
@@ -104,12 +111,12 @@ TEST_F(CloseTest, NoClosesWithoutSavingAndCancelKeepsTheWindow) {
     files = {u"C:\\windows\\notepad.exe"};
     Press(idaddEntry);
     const HWND window = form.Handle();
-    EXPECT_EQ(Close(form, IDCANCEL).size(), 1u);
+    EXPECT_EQ(Texts(Close(form, IDCANCEL)), kQuestion);
     EXPECT_FALSE(closed);
     EXPECT_TRUE(::IsWindow(window));
     EXPECT_EQ(Render(tree()), "Group 1[notepad*]");
 
-    EXPECT_EQ(Close(form, IDNO).size(), 1u);  // asked again
+    EXPECT_EQ(Texts(Close(form, IDNO)), kQuestion);  // asked again
     EXPECT_TRUE(closed);
     EXPECT_TRUE(recording->calls.empty());
     EXPECT_FALSE(win32::FileExists(List()));
@@ -126,11 +133,11 @@ TEST_F(CloseTest, AfterAnUpdateOnlyNewEditsAsk) {
         ASSERT_NE(edit, nullptr);
         ::SetWindowTextW(edit, L"Editor");
     }
-    EXPECT_EQ(Close(form, IDCANCEL).size(), 1u);
+    EXPECT_EQ(Texts(Close(form, IDCANCEL)), kQuestion);
     EXPECT_EQ(Entry(0, 0)->Data().Name, u"Editor");
     tree().ToggleCheckState(*Entry(0, 0));
     Entry(0, 0)->Data().Name = u"notepad";  // back to what the update saved
-    EXPECT_EQ(Close(form, IDCANCEL).size(), 0u);
+    EXPECT_EQ(Texts(Close(form, IDCANCEL)), kNoBox);
     EXPECT_TRUE(closed);
 }
 
@@ -146,10 +153,11 @@ TEST_F(CloseTest, YesWhoseUpdateCannotSaveTheListKeepsTheWindowOpen) {
         const auto seen = Close(form, IDYES);
         ASSERT_EQ(seen.size(), 2u);  // the question, then the update's error
         EXPECT_EQ(seen[0].text, kUnsavedChangesQuestion);
+        EXPECT_TRUE(StartsWith(seen[1].text, u"Cannot create file \"" + List() + u"\". ")) << ToUtf8(seen[1].text);
         EXPECT_FALSE(closed);
     }
     EXPECT_EQ(Render(tree()), "Group 1[notepad*]");
-    EXPECT_EQ(Close(form, IDYES).size(), 1u);  // now it saves
+    EXPECT_EQ(Texts(Close(form, IDYES)), kQuestion);  // now it saves
     EXPECT_TRUE(closed);
 }
 

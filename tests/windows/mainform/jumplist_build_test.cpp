@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "../../native/picture/ImageOfSize.h"
 #include "../../native/tree/TreeText.h"
 #include "../jumplist/FakeDestinationList.h"
 #include "FormFixture.h"
@@ -28,15 +29,20 @@ using testing::ReadAll;
 
 constexpr char16_t kCommitMessage[] =
     u"Couldnt create the Jumplist.\rThis issue should be fixed by now.\n\rPlease post details about your system in my blog";
+constexpr char16_t kNotepadLink[] = u"\"/openC:\\windows\\notepad.exe/par\"";
+constexpr char16_t kRegeditLink[] = u"\"/openC:\\windows\\regedit.exe/par-f 'a b.txt'\"";
+// Wine's destination list refuses BeginList; the build reports it, then fails.
+const std::vector<std::u16string> kWinesRefusal{u"EOleException error raised, with message : Not implemented.",
+                                                kCommitMessage};
 
 struct BuildTest : FormFixture {
     std::u16string Record() { return folder.Path() + u"defaultstart.dat"; }
-    // Presses the update button; answers the texts of the message boxes it showed.
-    std::vector<std::u16string> Build(std::size_t expectedBoxes) {
+    // Presses the update button; answers the texts of the message boxes it
+    // showed. The press returns once the build's last box is closed, and the
+    // watcher records each box before it closes it: nothing is still to come.
+    std::vector<std::u16string> Build() {
         DialogWatcher watcher;
         Press(idJumplistErzeugen);
-        watcher.WaitForCount(expectedBoxes, 5s);
-        std::this_thread::sleep_for(100ms);
         std::vector<std::u16string> texts;
         for (const auto& seen : watcher.Seen()) texts.push_back(seen.text);
         return texts;
@@ -90,9 +96,8 @@ TEST_F(BuildTest, WritesEveryFileAndReportsWinesRefusalThenTheCommitMessage) {
         registry.WriteInteger(u"Start_TrackDocs", 0);
     }
     testing::FakeDebugViewer viewer;
-    const auto texts = Build(2);
-    EXPECT_EQ(texts, (std::vector<std::u16string>{u"EOleException error raised, with message : Not implemented.",
-                                                   kCommitMessage}));
+    const auto texts = Build();
+    EXPECT_EQ(texts, kWinesRefusal);
     EXPECT_EQ(TrackDocs(), 1);
     EXPECT_EQ(ReadAll(folder.Path() + u"settings.dat"), SaveEntryList(tree()));
     EXPECT_EQ(ReadAll(folder.Path() + u"icons\\IconInfo.dat").size(), 4u + 2 * 16);
@@ -115,7 +120,7 @@ TEST_F(BuildTest, ACommitTheShellAcceptsShowsNoMessageAndHandsOverEveryLink) {
     form.SetJumpListFactory([&] {
         return std::make_unique<win32::TvzJumpLists>(win32::ComPtr<ICustomDestinationList>::Share(recording.Get()));
     });
-    const auto texts = Build(0);
+    const auto texts = Build();
     EXPECT_EQ(texts, std::vector<std::u16string>{});
     const auto names = DecodeIconIndex(ReadAll(folder.Path() + u"icons\\IconInfo.dat"));
     ASSERT_EQ(names.size(), 2u);
@@ -128,6 +133,37 @@ TEST_F(BuildTest, ACommitTheShellAcceptsShowsNoMessageAndHandsOverEveryLink) {
     EXPECT_FALSE(win32::FileExists(Record()));
 }
 
+TEST_F(BuildTest, TheTickedTaskListBoxMakesEveryEntryATaskAndTheConfigurationLinkTheLastTask) {
+    AddSample();
+    ::SetWindowTextW(form.Control(idnewEntry), L"Tools");
+    Press(idAddGroup);
+    ClickRow(*tree().GetLast());  // the next entry goes into the new group
+    files = {u"C:\\windows\\system32\\winver.exe"};
+    Press(idaddEntry);
+    tree().ToggleCheckState(*Entry(0, 1));  // regedit: the default start
+    ASSERT_EQ(testing::Render(tree()), "Group 1[notepad,regedit+] Tools[winver*]");
+    // Ticked as a user ticks it: a click on the box.
+    const HWND box = form.Control(idCreateTaskList);
+    if (::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED) ::SendMessageW(box, BM_CLICK, 0, 0);
+    ::SendMessageW(box, BM_CLICK, 0, 0);
+    ASSERT_EQ(::SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+    const auto recording = UseRecordingList();
+
+    EXPECT_EQ(Build(), std::vector<std::u16string>{});
+    // Tasks in tree order, the configuration link last; no group gives a category.
+    EXPECT_EQ(recording->calls,
+              (std::vector<std::u16string>{u"BeginList",
+                                           u"AddUserTasks(link " + std::u16string(kNotepadLink) +
+                                               u", link \"/openC:\\windows\\system32\\winver.exe/par\", link /normal)",
+                                           u"AppendKnownCategory(1)", u"AppendKnownCategory(2)", u"CommitList"}));
+    ASSERT_NE(form.LastBuild(), nullptr);
+    const auto& tasks = form.LastBuild()->Description().Tasks;
+    ASSERT_EQ(tasks.Count(), 3);
+    EXPECT_EQ(tasks[2].ShellLink.DisplayName, u"Tarnlink Configuration");
+    EXPECT_EQ(tasks[2].ShellLink.IconFilename, win32::ExecutablePath());
+    EXPECT_EQ(ReadAll(Record()), EncodeDefaultStartRecord(u"C:\\windows\\regedit.exe", u"-f 'a b.txt'"));
+}
+
 TEST_F(BuildTest, EachLinksIconFileHoldsItsPictureAtEverySizeTheShellAsksFor) {
     AddSample();
     files = {u"C:\\windows\\system32\\winver.exe"};
@@ -138,7 +174,7 @@ TEST_F(BuildTest, EachLinksIconFileHoldsItsPictureAtEverySizeTheShellAsksFor) {
     form.SetJumpListFactory([&] {
         return std::make_unique<win32::TvzJumpLists>(win32::ComPtr<ICustomDestinationList>::Share(recording.Get()));
     });
-    Build(0);
+    EXPECT_EQ(Build(), std::vector<std::u16string>{});
     const auto& links = form.LastBuild()->Description().Categories[0].Items;
     ASSERT_EQ(links.Count(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -153,7 +189,7 @@ TEST_F(BuildTest, EachLinksIconFileHoldsItsPictureAtEverySizeTheShellAsksFor) {
             EXPECT_EQ(win32::IconSize(icon.Get()).cx, size);
             // Drawn by the system, each size is the picture's own image of that size.
             const AlphaBitmap drawn = win32::IconPicture(icon.Get(), size, size);
-            const AlphaBitmap& own = *picture.Find(size);
+            const AlphaBitmap& own = testing::ImageOfSize(picture, size);
             int worst = 0;
             for (std::size_t p = 0; p < own.Pixels().size(); ++p) {
                 for (int shift = 0; shift < 32; shift += 8) {
@@ -172,7 +208,7 @@ TEST_F(BuildTest, WithoutATickTheOldRecordGoesEvenReadOnlyAndHidden) {
     AddSample();
     win32::WriteWholeFile(Record(), EncodeDefaultStartRecord(u"C:\\old.exe", u""));
     ::SetFileAttributesW(win32::Wide(Record()), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-    Build(2);
+    EXPECT_EQ(Build(), kWinesRefusal);
     EXPECT_FALSE(win32::FileExists(Record()));
 }
 
@@ -183,7 +219,7 @@ TEST_F(BuildTest, ARecordThatCannotBeDeletedIsReportedAndNotLeftSilently) {
     const win32::FileHandle held(::CreateFileW(win32::Wide(Record()), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                                FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(held);
-    const auto texts = Build(1);
+    const auto texts = Build();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(StartsWith(texts[0], u"Cannot delete file \"" + Record() + u"\".")) << ToUtf8(texts[0]);
 }
@@ -197,8 +233,6 @@ win32::ComPtr<IObjectArray> RemovedLinks(std::initializer_list<std::u16string> a
     return win32::TObjectArray::FromElements(std::move(elements));
 }
 
-constexpr char16_t kNotepadLink[] = u"\"/openC:\\windows\\notepad.exe/par\"";
-constexpr char16_t kRegeditLink[] = u"\"/openC:\\windows\\regedit.exe/par-f 'a b.txt'\"";
 
 TEST_F(BuildTest, EntriesWhoseLinksTheUserRemovedAreDeletedAndSavedAndTheConfigurationLinkComesBack) {
     AddSample();
@@ -210,7 +244,7 @@ TEST_F(BuildTest, EntriesWhoseLinksTheUserRemovedAreDeletedAndSavedAndTheConfigu
     auto recording = UseRecordingList();
     recording->removed = RemovedLinks({kNotepadLink, u"/normal"});
 
-    EXPECT_EQ(Build(1), std::vector<std::u16string>{
+    EXPECT_EQ(Build(), std::vector<std::u16string>{
                             u"These entries were removed from the jump list, so Tarnlink removes them too: notepad"});
     // The removed links are not offered again, so this very list shows without them.
     EXPECT_EQ(recording->calls,
@@ -225,7 +259,7 @@ TEST_F(BuildTest, EntriesWhoseLinksTheUserRemovedAreDeletedAndSavedAndTheConfigu
 
     // The shell has forgotten them: the next build shows the configuration link again.
     recording = UseRecordingList();
-    EXPECT_EQ(Build(0), std::vector<std::u16string>{});
+    EXPECT_EQ(Build(), std::vector<std::u16string>{});
     EXPECT_EQ(recording->calls,
               (std::vector<std::u16string>{u"BeginList", u"AppendCategory(Group 1: link " + std::u16string(kRegeditLink) + u")",
                                            u"AppendCategory(Tarnlink: link /normal)", u"AppendKnownCategory(1)",
@@ -238,7 +272,7 @@ TEST_F(BuildTest, CategoriesRefusedByAPrivacySettingAreShownAsTasksWithOneMessag
     ::SendMessageW(form.Control(idCreateTaskList), BM_SETCHECK, BST_UNCHECKED, 0);
     auto recording = UseRecordingList();
     recording->FailAt(u"AppendCategory", 1, E_ACCESSDENIED);
-    EXPECT_EQ(Build(1), std::vector<std::u16string>{u"Your privacy settings do not allow categories in jump lists, "
+    EXPECT_EQ(Build(), std::vector<std::u16string>{u"Your privacy settings do not allow categories in jump lists, "
                                                     u"so the entries are shown as tasks."});
     EXPECT_EQ(recording->calls,
               (std::vector<std::u16string>{u"BeginList",
@@ -251,15 +285,14 @@ TEST_F(BuildTest, CategoriesRefusedByAPrivacySettingAreShownAsTasksWithOneMessag
 TEST_F(BuildTest, OldIconFilesGoOnlyAfterACommitThatSucceeded) {
     AddSample();
     UseWinesList();
-    const std::vector<std::u16string> refusal{u"EOleException error raised, with message : Not implemented.",
-                                              kCommitMessage};
-    EXPECT_EQ(Build(2), refusal);
+    const std::vector<std::u16string>& refusal = kWinesRefusal;
+    EXPECT_EQ(Build(), refusal);
     const auto first = IconFiles();
     EXPECT_EQ(first, IndexedIconFiles());
     ASSERT_EQ(first.size(), 2u);
 
     // Failed: the list still shown may point at the first set, so both stay.
-    EXPECT_EQ(Build(2), refusal);
+    EXPECT_EQ(Build(), refusal);
     const auto second = IndexedIconFiles();
     auto both = first;
     both.insert(both.end(), second.begin(), second.end());
@@ -267,7 +300,7 @@ TEST_F(BuildTest, OldIconFilesGoOnlyAfterACommitThatSucceeded) {
     EXPECT_EQ(IconFiles(), both);
 
     // Failed again: the files of the last two indexes stay, older ones go.
-    EXPECT_EQ(Build(2), refusal);
+    EXPECT_EQ(Build(), refusal);
     auto lastTwo = second;
     for (const auto& name : IndexedIconFiles()) lastTwo.push_back(name);
     std::sort(lastTwo.begin(), lastTwo.end());
@@ -275,7 +308,7 @@ TEST_F(BuildTest, OldIconFilesGoOnlyAfterACommitThatSucceeded) {
 
     // A commit that succeeded: only the files the new index names are left.
     UseRecordingList();
-    EXPECT_EQ(Build(0), std::vector<std::u16string>{});
+    EXPECT_EQ(Build(), std::vector<std::u16string>{});
     EXPECT_EQ(IconFiles(), IndexedIconFiles());
     EXPECT_EQ(IconFiles().size(), 2u);
 }

@@ -11,6 +11,7 @@
 #include "core/text/Text.h"
 #include "FormFixture.h"
 #include "support/DialogWatcher.h"
+#include "support/SkipOutsideCi.h"
 #include "win32/Dpi.h"
 #include "win32/Pictures.h"
 #include "win32/WideText.h"
@@ -28,7 +29,7 @@ using testing::RectInParent;
 using testing::TextOf;
 
 TEST_F(FormFixture, ControlsStandWhereDesignedAtNinetySixDpi) {
-    if (form.Dpi() != 96) GTEST_SKIP() << "the prefix runs at " << form.Dpi() << " DPI";
+    if (form.Dpi() != 96) TARNLINK_SKIP_OUTSIDE_CI("the prefix runs at " << form.Dpi() << " DPI");
     RECT client{};
     ::GetClientRect(form.Handle(), &client);
     EXPECT_EQ(client.right, 577);
@@ -397,8 +398,10 @@ TEST_F(FormFixture, TheSixtyEntryLimitShowsItsMessageOnce) {
     testing::DialogWatcher watcher;
     files = {u"C:\\windows\\regedit.exe"};
     Press(idaddEntry);
-    ASSERT_TRUE(watcher.WaitForCount(1, 5s));
-    EXPECT_EQ(watcher.Seen()[0].text, u"The Jumplist can only contain 60 entries");
+    // The press returns once the box is closed; the watcher records a box before closing it.
+    const auto seen = watcher.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, u"The Jumplist can only contain 60 entries");
     EXPECT_EQ(tree().GetFirst()->ChildCount(), 60u);
     EXPECT_EQ(Field(idFilePath), u"C:\\windows\\regedit.exe");  // the panel still shows the file
     EXPECT_TRUE(::IsWindowEnabled(form.Control(idChangeNode)));

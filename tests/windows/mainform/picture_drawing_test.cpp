@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "../../native/picture/ImageOfSize.h"
 #include "FormFixture.h"
 #include "core/picture/ScaleBitmap.h"
 #include "win32/Pictures.h"
@@ -67,7 +68,7 @@ TEST_F(PictureDrawingTest, TheTreeDrawsThe16x16At96DpiAndTheOwnLargerImageAbove)
         ToDpi(dpi);
         const Bitmap painted = Painted();
         const RECT row = form.Grid().RowRect(*Entry(0, 0));
-        EXPECT_TRUE(Find(painted, row, OverBackground(*picture.Find(size), window))) << dpi;
+        EXPECT_TRUE(Find(painted, row, OverBackground(testing::ImageOfSize(picture, size), window))) << dpi;
         EXPECT_FALSE(Find(painted, row, OverBackground(ScaleNearest(picture.Small(), size, size), window))) << dpi;
     }
 }
@@ -85,7 +86,7 @@ TEST_F(PictureDrawingTest, ThePictureButtonShowsThePendingPictureWithItsTranspar
     EXPECT_TRUE(Find(Painted(button), whole, OverBackground(picture.Small(), face)));
     ToDpi(144);
     ::GetClientRect(button, &whole);
-    EXPECT_TRUE(Find(Painted(button), whole, OverBackground(*picture.Find(24), face)));
+    EXPECT_TRUE(Find(Painted(button), whole, OverBackground(testing::ImageOfSize(picture, 24), face)));
 }
 
 }  // namespace

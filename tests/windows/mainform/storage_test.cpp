@@ -38,6 +38,7 @@ Snapshot Files(const std::u16string& folder) {
 }
 
 struct StorageTest : ::testing::Test {
+    testing::SharedStateGuard sharedState;
     win32::ComApartment apartment{win32::ComApartment::Kind::Ole};
     ScratchFolder executable;  // stands for the executable's folder
     ScratchFolder localAppData;

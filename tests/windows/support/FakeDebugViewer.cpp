@@ -18,7 +18,7 @@ HWND FakeDebugViewer::CreateViewerWindow(void* owner) {
                              ::GetModuleHandleW(nullptr), owner);
 }
 
-FakeDebugViewer::FakeDebugViewer(std::chrono::milliseconds handlingDelay) : handlingDelay_(handlingDelay) {
+FakeDebugViewer::FakeDebugViewer(Answers answers) : holds_(answers == Answers::AfterRelease) {
     std::promise<HWND> created;
     auto ready = created.get_future();
     thread_ = std::thread([this, &created] {
@@ -32,6 +32,7 @@ FakeDebugViewer::FakeDebugViewer(std::chrono::milliseconds handlingDelay) : hand
 
 FakeDebugViewer::~FakeDebugViewer() {
     if (thread_.joinable()) {
+        Release();
         ::PostMessageW(window_, WM_CLOSE, 0, 0);
         thread_.join();
     }
@@ -67,6 +68,8 @@ bool FakeDebugViewer::WaitForCount(std::size_t count, std::chrono::milliseconds 
     }
 }
 
+void FakeDebugViewer::Release() { ::SetEvent(released_.Get()); }
+
 void FakeDebugViewer::Record(ReceivedRecord record) {
     if (onRecord_) onRecord_(record);
     const std::lock_guard lock(mutex_);
@@ -76,14 +79,13 @@ void FakeDebugViewer::Record(ReceivedRecord record) {
 void FakeDebugViewer::RunStandalone(void (*onRecord)(const ReceivedRecord&)) {
     // The stand-alone viewer owns the calling thread, so its window exists
     // before the process first waits for input, as a real viewer's does.
-    FakeDebugViewer viewer(std::chrono::milliseconds(0), onRecord);
+    FakeDebugViewer viewer(onRecord);
     viewer.window_ = CreateViewerWindow(&viewer);
     MSG message{};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
 }
 
-FakeDebugViewer::FakeDebugViewer(std::chrono::milliseconds handlingDelay, void (*onRecord)(const ReceivedRecord&))
-    : handlingDelay_(handlingDelay), onRecord_(onRecord) {}
+FakeDebugViewer::FakeDebugViewer(void (*onRecord)(const ReceivedRecord&)) : onRecord_(onRecord) {}
 
 LRESULT CALLBACK FakeDebugViewer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -97,7 +99,8 @@ LRESULT CALLBACK FakeDebugViewer::WindowProc(HWND window, UINT message, WPARAM w
                 const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
                 const auto* bytes = static_cast<const std::uint8_t*>(data->lpData);
                 viewer->Record(ReceivedRecord{data->dwData, std::vector<std::uint8_t>(bytes, bytes + data->cbData)});
-                if (viewer->handlingDelay_.count() > 0) std::this_thread::sleep_for(viewer->handlingDelay_);
+                // Hung: bounded, so a test that never releases it cannot hold the run for ever.
+                if (viewer->holds_) ::WaitForSingleObject(viewer->released_.Get(), 60000);
             }
             return 1;
         case WM_DESTROY:

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "win32/Handles.h"
+
 namespace tarnlink::testing {
 
 struct ReceivedRecord {
@@ -19,8 +21,12 @@ struct ReceivedRecord {
 
 class FakeDebugViewer {
 public:
-    // `handlingDelay`: how long the viewer takes over each record (a hung viewer).
-    explicit FakeDebugViewer(std::chrono::milliseconds handlingDelay = std::chrono::milliseconds(0));
+    enum class Answers {
+        AtOnce,
+        // A hung viewer: it takes a record and answers nothing until Release.
+        AfterRelease,
+    };
+    explicit FakeDebugViewer(Answers answers = Answers::AtOnce);
     ~FakeDebugViewer();
     FakeDebugViewer(const FakeDebugViewer&) = delete;
     FakeDebugViewer& operator=(const FakeDebugViewer&) = delete;
@@ -30,18 +36,21 @@ public:
     // The texts of the records received, in order.
     std::vector<std::u16string> Lines() const;
     bool WaitForCount(std::size_t count, std::chrono::milliseconds timeout) const;
+    // A hung viewer answers from now on.
+    void Release();
 
     // Runs the viewer's window on the calling thread until WM_CLOSE; every record
     // is also handed to `onRecord`. For the stand-alone viewer program.
     static void RunStandalone(void (*onRecord)(const ReceivedRecord&));
 
 private:
-    FakeDebugViewer(std::chrono::milliseconds handlingDelay, void (*onRecord)(const ReceivedRecord&));
+    explicit FakeDebugViewer(void (*onRecord)(const ReceivedRecord&));
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static HWND CreateViewerWindow(void* owner);
     void Record(ReceivedRecord record);
 
-    std::chrono::milliseconds handlingDelay_;
+    bool holds_ = false;
+    win32::KernelHandle released_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     HWND window_ = nullptr;
     void (*onRecord_)(const ReceivedRecord&) = nullptr;
     mutable std::mutex mutex_;

@@ -43,18 +43,45 @@ bool RunChattr(const char* flag, const std::string& unixPath) {
     return true;
 }
 
+std::wstring ProbePath(const std::u16string& folder) {
+    return std::wstring(folder.begin(), folder.end()) + L"\\~immutable-probe.tmp";
+}
+
+bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 // Whether a file can be made in the folder, tried until `wanted` or a timeout.
+// (The chattr process is not waited for: its handle says nothing of its end.)
 bool WaitUntilWritable(const std::u16string& folder, bool wanted) {
-    const std::wstring probe = std::wstring(folder.begin(), folder.end()) + L"\\~immutable-probe.tmp";
+    const std::wstring probe = ProbePath(folder);
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     for (;;) {
         const HANDLE file = ::CreateFileW(probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        const bool writable = file != INVALID_HANDLE_VALUE;
-        if (writable) ::CloseHandle(file);
+        bool writable = file != INVALID_HANDLE_VALUE;
+        if (writable) {
+            ::CloseHandle(file);
+            // Made just before the folder turned unwritable, it could not go on close.
+            writable = !Exists(probe);
+        }
         if (writable == wanted || std::chrono::steady_clock::now() >= deadline) return writable;
         std::this_thread::sleep_for(20ms);
     }
+}
+
+// A probe caught in the folder as it turned unwritable would be seen by the
+// test: the attribute comes off until the probe is deleted, then on again.
+bool RemoveCaughtProbe(const std::string& unixPath, const std::u16string& folder) {
+    const std::wstring probe = ProbePath(folder);
+    for (int attempt = 0; attempt < 3 && Exists(probe); ++attempt) {
+        RunChattr("-i", unixPath);
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!::DeleteFileW(probe.c_str()) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+        }
+        RunChattr("+i", unixPath);
+        if (WaitUntilWritable(folder, false)) return false;
+    }
+    return !Exists(probe);
 }
 
 }  // namespace
@@ -86,6 +113,13 @@ ImmutableFolder::ImmutableFolder(std::u16string folder) : folder_(std::move(fold
         // Not root, or a file system without the attribute: nothing changed.
         RunChattr("-i", unixPath_);
         problem_ = "chattr +i had no effect on " + unixPath_ + " (it needs root and a file system such as ext4)";
+        return;
+    }
+    if (!RemoveCaughtProbe(unixPath_, folder_)) {
+        RunChattr("-i", unixPath_);
+        WaitUntilWritable(folder_, true);
+        ::DeleteFileW(ProbePath(folder_).c_str());
+        problem_ = "a probe file stayed in " + unixPath_;
         return;
     }
     active_ = true;

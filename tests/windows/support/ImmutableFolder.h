@@ -3,8 +3,10 @@
 // "immutable" (chattr +i) on the folder Wine maps it to, taken off again
 // (chattr -i) when the object goes, also when the test fails. Needs Wine, root
 // and a file system that knows the attribute; without them Active() is false
-// and Problem() says why, so the test can skip.
+// and Problem() says why, so the test can skip (or fail, in CI).
 #include <string>
+
+#include "support/SkipOutsideCi.h"
 
 namespace tarnlink::testing {
 
@@ -28,6 +30,9 @@ private:
 
 }  // namespace tarnlink::testing
 
-// Skips the running test when the folder could not be made immutable.
-#define TARNLINK_SKIP_UNLESS_IMMUTABLE(immutable)                                               \
-    if (!(immutable).Active()) GTEST_SKIP() << "cannot make a folder unwritable here: " << (immutable).Problem()
+// Skips the running test when the folder could not be made immutable; in CI
+// that fails it instead.
+#define TARNLINK_SKIP_UNLESS_IMMUTABLE(immutable) \
+    if ((immutable).Active()) {                   \
+    } else                                        \
+        TARNLINK_SKIP_OUTSIDE_CI("cannot make a folder unwritable here: " << (immutable).Problem())

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <tlhelp32.h>
+
+#include <future>
 #include <thread>
 
 #include "core/debugwire/DebugWireRecord.h"
 #include "core/text/Text.h"
+#include "mainform/FormFixture.h"
 #include "support/DbugIntf.h"
 #include "support/FakeDebugViewer.h"
+#include "support/SharedState.h"
 #include "win32/Files.h"
 #include "win32/Handles.h"
 #include "win32/WideText.h"
@@ -18,7 +23,8 @@ using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 using testing::FakeDebugViewer;
 
-constexpr wchar_t kGExpertsKey[] = L"Software\\GExperts";
+using testing::kGExpertsKey;
+constexpr wchar_t kViewerProgram[] = L"fake_debug_viewer.exe";
 
 void SetViewerPath(const std::u16string& path) {
     win32::RegistryKey key;
@@ -35,10 +41,37 @@ bool KeyExists(const wchar_t* path) {
     return ::RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
 }
 
+// Processes this test process started from `program` that are still running.
+// A start is synchronous: once CreateProcess has returned, the process is listed.
+std::vector<DWORD> RunningChildren(const wchar_t* program) {
+    std::vector<DWORD> children;
+    const win32::FileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return children;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more; more = ::Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ParentProcessID == ::GetCurrentProcessId() && ::lstrcmpiW(entry.szExeFile, program) == 0) {
+            children.push_back(entry.th32ProcessID);
+        }
+    }
+    return children;
+}
+
 class DebugChannelTest : public ::testing::Test {
 protected:
+    // The tests need the key absent at first; the guard puts the user's back.
     void SetUp() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kGExpertsKey); }
-    void TearDown() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kGExpertsKey); }
+    // A viewer a failed test started must not serve the next one.
+    void TearDown() override {
+        for (DWORD id : RunningChildren(kViewerProgram)) {
+            const win32::KernelHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+            if (!process) continue;
+            ::TerminateProcess(process.Get(), 1);
+            ::WaitForSingleObject(process.Get(), 5000);
+        }
+    }
+
+    testing::SharedStateGuard sharedState;
 };
 
 TEST_F(DebugChannelTest, RunningViewerReceivesTheExactRecordsInOrder) {
@@ -78,17 +111,22 @@ TEST_F(DebugChannelTest, MissingViewerProgramIsNotTriedAgainInTheSameRun) {
     SetViewerPath(win32::ExecutableFolder() + u"fake_debug_viewer.exe");
     channel.WriteMessage(u"second", 2);
     EXPECT_EQ(channel.LaunchViewer(), nullptr);
-    std::this_thread::sleep_for(300ms);
+    // A start would be listed by now (it is, in the next test).
+    EXPECT_EQ(RunningChildren(kViewerProgram), std::vector<DWORD>{});
     EXPECT_EQ(::FindWindowW(L"TfmDebug", nullptr), nullptr);
 }
 
 TEST_F(DebugChannelTest, StartsTheInstalledViewerOnceAndSendsToIt) {
-    const std::u16string folder = win32::ExecutableFolder();
-    const std::u16string received = folder + u"fake_viewer_received.txt";
-    ::DeleteFileW(win32::Wide(received));
-    SetViewerPath(folder + u"fake_debug_viewer.exe");
+    // The viewer writes what it receives to a file of this test's own; it
+    // inherits the variable, as the channel starts it with our environment.
+    const testing::ScratchFolder scratch;
+    const std::u16string received = scratch.Path() + u"received.txt";
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"TARNLINK_FAKE_VIEWER_OUT", win32::Wide(received)));
+    SetViewerPath(win32::ExecutableFolder() + u"fake_debug_viewer.exe");
     DebugChannel channel;
     channel.WriteMessage(u"Hi", 2);
+    ::SetEnvironmentVariableW(L"TARNLINK_FAKE_VIEWER_OUT", nullptr);
+    EXPECT_EQ(RunningChildren(kViewerProgram).size(), 1u);
     HWND viewer = ::FindWindowW(L"TfmDebug", nullptr);
     ASSERT_NE(viewer, nullptr);
     ::SendMessageW(viewer, WM_CLOSE, 0, 0);
@@ -96,10 +134,12 @@ TEST_F(DebugChannelTest, StartsTheInstalledViewerOnceAndSendsToIt) {
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "04034800690000\n");
     EXPECT_FALSE(channel.StartFailed());
-    // Closed by the user: this run does not start it again.
-    for (int i = 0; i < 50 && ::FindWindowW(L"TfmDebug", nullptr); ++i) std::this_thread::sleep_for(20ms);
+    // Closed by the user: this run does not start it again. A start would
+    // run inside WriteMessage, which waits for the viewer's window.
+    for (int i = 0; i < 1000 && !RunningChildren(kViewerProgram).empty(); ++i) std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(RunningChildren(kViewerProgram), std::vector<DWORD>{});
     channel.WriteMessage(u"again", 2);
-    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(RunningChildren(kViewerProgram), std::vector<DWORD>{});
     EXPECT_EQ(::FindWindowW(L"TfmDebug", nullptr), nullptr);
 }
 
@@ -164,17 +204,20 @@ TEST_F(ViewerStartTest, AViewerThatShowsNoWindowIsStartedOnceAndCountsAsFailed) 
 }
 
 TEST_F(DebugChannelTest, HungViewerHoldsUpOneLineAtMostAndTheRestAreDropped) {
-    FakeDebugViewer viewer(3000ms);
+    FakeDebugViewer viewer(FakeDebugViewer::Answers::AfterRelease);
     DebugChannel channel;
-    const auto start = std::chrono::steady_clock::now();
-    channel.WriteMessage(u"one", 2);
+    // The first line gives up while the viewer still hangs.
+    auto first = std::async(std::launch::async, [&] { channel.WriteMessage(u"one", 2); });
+    const bool gaveUp = first.wait_for(20s) == std::future_status::ready;
+    viewer.Release();
+    first.wait();
+    ASSERT_TRUE(gaveUp) << "the line waited for the hung viewer";
+    EXPECT_TRUE(channel.ViewerUnresponsive());
+    // Answering again, the viewer would take the next lines at once: the
+    // channel sends them no more.
     channel.WriteMessage(u"two", 2);
     channel.WriteMessage(u"three", 2);
-    const auto spent = std::chrono::steady_clock::now() - start;
-    EXPECT_TRUE(channel.ViewerUnresponsive());
-    EXPECT_LT(spent, 2900ms);
-    std::this_thread::sleep_for(3500ms);
-    EXPECT_EQ(viewer.Received().size(), 1u);
+    EXPECT_EQ(viewer.Lines(), std::vector<std::u16string>{u"one"});
 }
 
 }  // namespace

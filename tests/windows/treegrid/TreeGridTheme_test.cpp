@@ -4,6 +4,7 @@
 
 #include "GridFixture.h"
 #include "win32/Gdi.h"
+#include "support/SkipOutsideCi.h"
 #include "win32/VisualStyles.h"
 
 namespace tarnlink::testing {
@@ -58,7 +59,7 @@ TEST_F(GridTest, ThemedClassicAndHighContrastLooksDiffer) {
     if (HTHEME theme = ::OpenThemeData(Grid(), L"TREEVIEW")) {
         ::CloseThemeData(theme);
     } else {
-        GTEST_SKIP() << "visual styles are off in this prefix";
+        TARNLINK_SKIP_OUTSIDE_CI("visual styles are off in this prefix");
     }
     Click(At("b"));
     ::SetFocus(Grid());
@@ -93,7 +94,7 @@ TEST_F(GridTest, ThemedPartsAreSizedForTheWindowsDpi) {
     if (HTHEME theme = ::OpenThemeData(Grid(), L"BUTTON")) {
         ::CloseThemeData(theme);
     } else {
-        GTEST_SKIP() << "visual styles are off in this prefix";
+        TARNLINK_SKIP_OUTSIDE_CI("visual styles are off in this prefix");
     }
     // The ink of a's check box (anything not the window colour) at 96 and 144 DPI.
     const auto inkWidth = [this] {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../../native/picture/ImageOfSize.h"
 #include "../mainform/FormFixture.h"
 #include "core/iconstore/IconFile.h"
 #include "core/picture/ScaleBitmap.h"
@@ -112,7 +113,7 @@ TEST(EntryPictures, HoldEverySizeAndThe16x16OverWhiteIsTheOldPictureWithinOneSte
                "16x16 over white");
     // Program icons have transparent corners: the new picture does not paint them white.
     EXPECT_EQ(Alpha(pictures.Small().At(0, 0)), 0);
-    EXPECT_EQ(Alpha(pictures.Find(32)->At(0, 0)), 0);
+    EXPECT_EQ(Alpha(testing::ImageOfSize(pictures, 32).At(0, 0)), 0);
 }
 
 // A picture of every size with a clear corner, a half-transparent pixel and
@@ -156,7 +157,8 @@ TEST_F(IconFileTest, TheSystemLoaderTakesEachSizeFromAFileWithFourSizes) {
         const SIZE loaded = IconSize(icon.Get());
         EXPECT_EQ(loaded.cx, size);
         EXPECT_EQ(loaded.cy, size);
-        ExpectNear(IconPicture(icon.Get(), size, size), *pictures.Find(size), 1, "size " + std::to_string(size));
+        ExpectNear(IconPicture(icon.Get(), size, size), testing::ImageOfSize(pictures, size), 1,
+                   "size " + std::to_string(size));
     }
     // The shell's own reader of icon locations, as jump lists use it, at the
     // size asked for. (Wine makes the small icon it hands back alongside from
@@ -167,7 +169,8 @@ TEST_F(IconFileTest, TheSystemLoaderTakesEachSizeFromAFileWithFourSizes) {
         ASSERT_EQ(::SHDefExtractIconW(Wide(path), 0, 0, &large, &small, MAKELONG(size, 16)), S_OK) << size;
         const IconHandle ownedLarge(large);
         const IconHandle ownedSmall(small);
-        ExpectNear(IconPicture(large, size, size), *pictures.Find(size), 1, "shell " + std::to_string(size));
+        ExpectNear(IconPicture(large, size, size), testing::ImageOfSize(pictures, size), 1,
+                   "shell " + std::to_string(size));
     }
 }
 
