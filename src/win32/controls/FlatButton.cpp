@@ -30,6 +30,7 @@ struct State {
     bool pressed = false;
     std::u16string hint;
     ComPtr<IAccessible> accessible;  // made on the first request
+    bool destroyed = false;          // WM_DESTROY came: no new object
 };
 
 State* StateOf(HWND window) { return reinterpret_cast<State*>(::GetWindowLongPtrW(window, GWLP_USERDATA)); }
@@ -171,7 +172,7 @@ bool FlatButton::IsPressed(HWND button) {
 
 IAccessible* FlatButton::Accessible(HWND button) {
     State* state = StateOf(button);
-    if (!state) return nullptr;
+    if (!state || state->destroyed) return nullptr;
     if (!state->accessible) state->accessible = MakeFlatButtonAccessible(button);
     return state->accessible.Get();
 }
@@ -259,11 +260,13 @@ LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam
             }
             return 0;
         case WM_GETOBJECT:
+            // None while the button is being destroyed: then the system answers.
             if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
-                return ResultFromAccessible(wParam, Accessible(window));
+                if (IAccessible* object = Accessible(window)) return ResultFromAccessible(wParam, object);
             }
             break;
         case WM_DESTROY:
+            if (state) state->destroyed = true;
             if (state && state->accessible) {
                 DisconnectFlatButtonAccessible(state->accessible.Get());
                 state->accessible.Reset();

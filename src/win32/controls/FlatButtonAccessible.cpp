@@ -68,7 +68,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (!focus) return E_POINTER;
         ::VariantInit(focus);
-        return button_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
+        return button_ ? ReturnNoFocus(button_, focus) : CO_E_OBJNOTCONNECTED;  // never focused
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
         if (!selection) return E_POINTER;

@@ -327,8 +327,9 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETOBJECT:
             // The object id travels in the low 32 bits.
+            // None while the control is being destroyed: then the system answers.
             if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
-                return ResultFromAccessible(wParam, AccessibleObjectForClients());
+                if (IAccessible* object = AccessibleObjectForClients()) return ResultFromAccessible(wParam, object);
             }
             break;
         case WM_GETDLGCODE:

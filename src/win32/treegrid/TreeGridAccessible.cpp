@@ -125,7 +125,7 @@ public:
         if (!focus) return E_POINTER;
         ::VariantInit(focus);
         if (!impl_) return CO_E_OBJNOTCONNECTED;
-        if (::GetFocus() != impl_->window.Get()) return S_FALSE;
+        if (::GetFocus() != impl_->window.Get()) return ReturnNoFocus(impl_->window.Get(), focus);
         return ReturnLong(impl_->ChildIdOf(impl_->tree.FocusedNode()), focus);  // CHILDID_SELF when no row has it
     }
 

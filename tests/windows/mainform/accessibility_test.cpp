@@ -10,6 +10,7 @@
 
 #include "../../native/tree/TreeText.h"
 #include "FormFixture.h"
+#include "support/DestroyProbe.h"
 #include "core/text/Text.h"
 #include "win32/Accessibility.h"
 #include "win32/controls/FlatButton.h"
@@ -100,6 +101,13 @@ TEST_F(FormFixture, FlatButtonsArePushButtonsToScreenReaders) {
         EXPECT_EQ(Take(text), expected.name);
         object->get_accDescription(Self(), &text);
         EXPECT_EQ(Take(text), expected.description);
+        object->get_accHelp(Self(), &text);
+        EXPECT_EQ(Take(text), expected.description);
+        // Never focused; the fixture's window is not the foreground window.
+        VARIANT focus;
+        focus.vt = VT_I4;
+        EXPECT_EQ(object->get_accFocus(&focus), S_FALSE);
+        EXPECT_EQ(focus.vt, VT_EMPTY);
         object->get_accDefaultAction(Self(), &text);
         EXPECT_EQ(Take(text), u"Press");
         VARIANT v;
@@ -151,7 +159,9 @@ TEST_F(FormFixture, PressingAFlatButtonThroughItsObjectClicksItWithoutTheFocus) 
 
 // A stand-in for LresultFromObject that records the object it was handed.
 IUnknown* g_handedOver = nullptr;
+int g_handOvers = 0;
 LRESULT WINAPI RecordHandOver(REFIID id, WPARAM, LPUNKNOWN object) {
+    ++g_handOvers;
     g_handedOver = IsEqualIID(id, __uuidof(IAccessible)) ? object : nullptr;
     return 0x4321;
 }
@@ -164,7 +174,14 @@ TEST_F(FormFixture, AFlatButtonHandsItsObjectOverInWmGetObjectAndLetsGoWhenDestr
     win32::ReplaceResultFromObject(previous);
 
     const auto kept = win32::ComPtr<IAccessible>::Share(win32::FlatButton::Accessible(button));
+    // Asked while it is being destroyed: no new object, the system answers.
+    testing::DestroyProbe probe(button);
+    const auto system = win32::ReplaceResultFromObject(&RecordHandOver);
+    g_handOvers = 0;
     ::DestroyWindow(button);
+    win32::ReplaceResultFromObject(system);
+    EXPECT_TRUE(probe.Asked());
+    EXPECT_EQ(g_handOvers, 0);
     BSTR name = nullptr;
     EXPECT_EQ(kept->get_accName(Self(), &name), CO_E_OBJNOTCONNECTED);
 }

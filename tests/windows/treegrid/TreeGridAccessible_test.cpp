@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GridFixture.h"
+#include "support/DestroyProbe.h"
 #include "win32/Accessibility.h"
 #include "win32/ComPtr.h"
 #include "win32/WideText.h"
@@ -73,15 +74,19 @@ struct AccessibleGridTest : GridTest {
         for (long id = 1; id <= count; ++id) {
             BSTR value = nullptr;
             BSTR description = nullptr;
+            BSTR help = nullptr;
             BSTR action = nullptr;
             VARIANT role;
             Acc().get_accValue(Child(id), &value);
             Acc().get_accDescription(Child(id), &description);
+            Acc().get_accHelp(Child(id), &help);
+            const std::string described = Take(description);
+            EXPECT_EQ(Take(help), described) << "help of child " << id;
             Acc().get_accDefaultAction(Child(id), &action);
             Acc().get_accRole(Child(id), &role);
             lines.push_back(Name(id) + " | " + Take(value) + " | " +
                             (role.lVal == ROLE_SYSTEM_OUTLINEITEM ? "item" : std::to_string(role.lVal)) + " | " +
-                            Take(description) + " | " + State(id) + " | " + Take(action));
+                            described + " | " + State(id) + " | " + Take(action));
         }
         return lines;
     }
@@ -155,8 +160,14 @@ TEST_F(AccessibleGridTest, TheChildrenFollowLoadsMovesRenamesTicksAndExpands) {
 
 TEST_F(AccessibleGridTest, FocusSelectionLocationHitTestAndNavigation) {
     VARIANT v;
-    // Nothing focused or selected yet.
+    // Nothing focused or selected yet; the focus is elsewhere in the active window.
     EXPECT_EQ(Acc().get_accSelection(&v), S_FALSE);
+    EXPECT_EQ(v.vt, VT_EMPTY);
+    ::SetForegroundWindow(parent_);
+    ::SetFocus(parent_);
+    ASSERT_EQ(::GetForegroundWindow(), parent_);
+    v.vt = VT_I4;
+    EXPECT_EQ(Acc().get_accFocus(&v), S_OK);
     EXPECT_EQ(v.vt, VT_EMPTY);
     ::SetFocus(Grid());
     ASSERT_EQ(Acc().get_accFocus(&v), S_OK);
@@ -227,7 +238,9 @@ struct HandOver {
     static inline IID id{};
     static inline WPARAM wParam = 0;
     static inline IUnknown* object = nullptr;
+    static inline int calls = 0;
     static LRESULT WINAPI Record(REFIID riid, WPARAM w, LPUNKNOWN unknown) {
+        ++calls;
         id = riid;
         wParam = w;
         object = unknown;
@@ -256,6 +269,16 @@ TEST_F(AccessibleGridTest, WmGetObjectHandsTheObjectToLresultFromObjectAndReturn
     } else {
         EXPECT_GT(viaMessage, 0);
     }
+}
+
+TEST_F(AccessibleGridTest, WmGetObjectWhileTheControlIsBeingDestroyedGoesToTheSystem) {
+    DestroyProbe probe(Grid());
+    const auto previous = win32::ReplaceResultFromObject(&HandOver::Record);
+    HandOver::calls = 0;
+    grid_.reset();
+    win32::ReplaceResultFromObject(previous);
+    EXPECT_TRUE(probe.Asked());
+    EXPECT_EQ(HandOver::calls, 0);  // nothing, not even a null object, handed to LresultFromObject
 }
 
 TEST_F(AccessibleGridTest, AnObjectKeptPastTheControlAnswersNotConnected) {
