@@ -360,6 +360,18 @@ void TreeGrid::Impl::Announce() {
         if (before.states[found->second] != now.states[i]) notify(EVENT_OBJECT_STATECHANGE, id);
     }
 
+    // The focused row moved (Ctrl+Up, a group above it opened or closed): its
+    // child id is its position, so the reader must hear the new one, or it
+    // reads whatever row now sits at the old id.
+    const auto idBefore = [&before](const Node* node) -> long {
+        const auto found = std::find(before.rows.begin(), before.rows.end(), node);
+        return found == before.rows.end() ? CHILDID_SELF : static_cast<long>(found - before.rows.begin()) + 1;
+    };
+    const bool focusedMoved = now.focused && now.focused == before.focused && idBefore(now.focused) != CHILDID_SELF &&
+                              idOf(now.focused) != CHILDID_SELF && idBefore(now.focused) != idOf(now.focused) &&
+                              ::GetFocus() == hwnd;
+    bool selectionTold = false;
+
     // The selection: one row alone, or the rows added and removed (nodes out
     // of sight have no child id and are not told).
     std::vector<const Node*> added;
@@ -373,6 +385,7 @@ void TreeGrid::Impl::Announce() {
     if (!added.empty() || !removed.empty()) {
         if (now.selected.size() == 1 && idOf(now.selected.front()) != CHILDID_SELF) {
             notify(EVENT_OBJECT_SELECTION, idOf(now.selected.front()));
+            selectionTold = true;
         } else if (added.size() + removed.size() > kManySelectionChanges) {
             notify(EVENT_OBJECT_SELECTIONWITHIN, CHILDID_SELF);
         } else {
@@ -385,7 +398,17 @@ void TreeGrid::Impl::Announce() {
         }
     }
 
-    if (now.focused != before.focused && ::GetFocus() == hwnd) AnnounceFocus();
+    if (focusedMoved) {
+        // A single selected row that moved too is told at its new id.
+        if (!selectionTold && now.selected.size() == 1) {
+            const long was = idBefore(now.selected.front());
+            const long is = idOf(now.selected.front());
+            if (was != CHILDID_SELF && is != CHILDID_SELF && was != is) notify(EVENT_OBJECT_SELECTION, is);
+        }
+        AnnounceFocus();
+    } else if (now.focused != before.focused && ::GetFocus() == hwnd) {
+        AnnounceFocus();
+    }
 }
 
 }  // namespace tarnlink::win32

@@ -6,11 +6,14 @@
 // the WinEvents the changes send.
 #include <oleacc.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
 #include "GridFixture.h"
 #include "support/DestroyProbe.h"
+#include "support/WinEventRecorder.h"
 #include "win32/Accessibility.h"
 #include "win32/ComPtr.h"
 #include "win32/WideText.h"
@@ -290,46 +293,6 @@ TEST_F(AccessibleGridTest, AnObjectKeptPastTheControlAnswersNotConnected) {
     EXPECT_EQ(kept->get_accName(Child(1), &name), CO_E_OBJNOTCONNECTED);
 }
 
-// WinEvents of this process, recorded out of context (delivered while the thread pumps).
-class WinEventRecorder {
-public:
-    explicit WinEventRecorder(HWND window) {
-        window_ = window;
-        events_.clear();
-        hook_ = ::SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_NAMECHANGE, nullptr, &Record,
-                                  ::GetCurrentProcessId(), ::GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
-    }
-    ~WinEventRecorder() { ::UnhookWinEvent(hook_); }
-    WinEventRecorder(const WinEventRecorder&) = delete;
-    WinEventRecorder& operator=(const WinEventRecorder&) = delete;
-    bool Hooked() const { return hook_ != nullptr; }
-
-    // The events delivered since the last call, as "event child".
-    Lines Take() { return std::exchange(events_, {}); }
-
-private:
-    static void CALLBACK Record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
-        if (window != window_ || object != OBJID_CLIENT) return;
-        const char* name = nullptr;
-        switch (event) {
-            case EVENT_OBJECT_REORDER: name = "reorder"; break;
-            case EVENT_OBJECT_FOCUS: name = "focus"; break;
-            case EVENT_OBJECT_SELECTION: name = "selection"; break;
-            case EVENT_OBJECT_SELECTIONADD: name = "add"; break;
-            case EVENT_OBJECT_SELECTIONREMOVE: name = "remove"; break;
-            case EVENT_OBJECT_SELECTIONWITHIN: name = "within"; break;
-            case EVENT_OBJECT_STATECHANGE: name = "state"; break;
-            case EVENT_OBJECT_NAMECHANGE: name = "name"; break;
-            default: return;
-        }
-        events_.push_back(std::string(name) + " " + std::to_string(child));
-    }
-
-    static inline HWND window_ = nullptr;
-    static inline Lines events_;
-    HWINEVENTHOOK hook_ = nullptr;
-};
-
 struct WinEventTest : AccessibleGridTest {
     Lines Recorded(WinEventRecorder& events) {
         Pump(100ms);  // out-of-context events arrive through the message queue
@@ -363,9 +326,34 @@ TEST_F(WinEventTest, ChangesSendWinEvents) {
     EXPECT_EQ(Recorded(events), (Lines{"focus 0", "focus 2", "name 5"}));
     tree.MoveTo(&N("a"), &N("b"), TAttachMode::amInsertAfter);  // as a move command does
     grid_->Refresh();
-    EXPECT_EQ(Recorded(events), (Lines{"reorder 0"}));
+    // The focused and selected row a moved: the reader hears its new id.
+    EXPECT_EQ(Recorded(events), (Lines{"reorder 0", "selection 3", "focus 3"}));
     Key(VK_DOWN);  // from a (now third) to G2
     EXPECT_EQ(Recorded(events), (Lines{"selection 4", "focus 4"}));
+}
+
+TEST_F(WinEventTest, AFocusedRowShiftedByAGroupAboveIsToldAtItsNewId) {
+    ::SetFocus(Grid());
+    Click(At("c"));  // G1, a, b, G2, c: c is 5
+    Click(At("a"), MK_CONTROL);
+    Click(At("c"), MK_CONTROL);  // a selected alone, c focused
+    WinEventRecorder events(Grid());
+    ASSERT_TRUE(events.Hooked());
+    Click(At("G1", HitPart::hpButton));  // collapsed: c moves up to 3, a goes out of sight
+    EXPECT_EQ(Recorded(events), (Lines{"reorder 0", "state 1", "focus 3"}));
+    Click(At("G1", HitPart::hpButton));
+    EXPECT_EQ(Recorded(events), (Lines{"reorder 0", "state 1", "focus 5"}));
+    // The focused row alone selected: told as the selection too.
+    Click(At("c"));
+    Recorded(events);
+    Click(At("G1", HitPart::hpButton));
+    EXPECT_EQ(Recorded(events), (Lines{"reorder 0", "state 1", "selection 3", "focus 3"}));
+    // Not while the focus is elsewhere: the reader is not in the tree then.
+    ::SetFocus(parent_);
+    Recorded(events);
+    tree.SetExpanded(N("G1"), true);
+    grid_->Refresh();
+    EXPECT_EQ(Recorded(events), (Lines{"reorder 0", "state 1"}));
 }
 
 }  // namespace
