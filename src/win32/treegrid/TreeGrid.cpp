@@ -233,9 +233,13 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             scrollBar = ::CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | SBS_VERT, 0, 0, 0, 0, hwnd, nullptr,
                                           ::GetModuleHandleW(nullptr), nullptr);
             if (!header || !scrollBar) return -1;
-            // Explorer's look; its WM_THEMECHANGED opens the themes for it.
-            // Where the system cannot set it, they are opened here.
-            if (!UseExplorerStyle(hwnd)) OpenThemes();
+            // Explorer's look. Its WM_THEMECHANGED may open the themes, but
+            // the system need not send one (visual styles off): whatever it
+            // answers, the themes and the high-contrast setting are read here
+            // unless that message has just done it.
+            themesOpened = false;
+            UseExplorerStyle(hwnd);
+            if (!themesOpened) OpenThemes();
             StartFileDrops();
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 HDITEMW item{};

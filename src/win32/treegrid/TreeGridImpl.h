@@ -83,6 +83,7 @@ struct TreeGrid::Impl {
     ThemeData treeTheme;    // TREEVIEW (Explorer's): glyphs, hot row, selection
     ThemeData buttonTheme;  // BUTTON: check boxes
     bool highContrast = false;
+    bool themesOpened = false;  // OpenThemes ran (creation checks it)
 
     // Screen readers' view (TreeGridAccessible.cpp): the object handed to them,
     // made on the first request, and what the last WinEvents told them.
