@@ -72,6 +72,7 @@ TreeGrid::Impl::~Impl() {
     editTimer.reset();
     StopFileDrops();
     DisconnectAccessible();
+    DisconnectAutomation();
 }
 
 // ---- geometry ----
@@ -257,6 +258,7 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             edit.Release();
             StopFileDrops();
             DisconnectAccessible();
+            DisconnectAutomation();
             return 0;
         case WM_SIZE:
             Layout();
@@ -334,6 +336,10 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // None while the control is being destroyed: then the system answers.
             if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
                 if (IAccessible* object = AccessibleObjectForClients()) return ResultFromAccessible(wParam, object);
+            } else if (IsUiaRootRequest(lParam)) {
+                if (IRawElementProviderSimple* root = AutomationRootForClients()) {
+                    return ReturnUiaProvider(hwnd, wParam, lParam, root);
+                }
             }
             break;
         case WM_GETDLGCODE:
@@ -478,5 +484,7 @@ void TreeGrid::EndEdit(bool commit) { impl_->EndEdit(commit); }
 HitInfo TreeGrid::HitTestAt(POINT point) const { return impl_->HitAt(point.x, point.y); }
 
 IAccessible* TreeGrid::Accessible() const { return impl_->AccessibleObjectForClients(); }
+
+IRawElementProviderSimple* TreeGrid::Automation() const { return impl_->AutomationRootForClients(); }
 
 }  // namespace tarnlink::win32

@@ -9,7 +9,9 @@ namespace tarnlink::testing {
 
 class DestroyProbe {
 public:
-    explicit DestroyProbe(HWND parent) {
+    explicit DestroyProbe(HWND parent, LONG objectId = OBJID_CLIENT) {
+        objectId_ = objectId;
+        answer_ = -1;
         static const ATOM registered = [] {
             WNDCLASSW wc{};
             wc.lpfnWndProc = &Proc;
@@ -25,16 +27,19 @@ public:
     }
     // The parent was asked during its destruction.
     bool Asked() const { return asked_; }
+    LRESULT Answer() const { return answer_; }
 
 private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_DESTROY) {
-            ::SendMessageW(::GetParent(window), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+            answer_ = ::SendMessageW(::GetParent(window), WM_GETOBJECT, 0, static_cast<LPARAM>(objectId_));
             asked_ = true;
         }
         return ::DefWindowProcW(window, message, wParam, lParam);
     }
     static inline bool asked_ = false;
+    static inline LONG objectId_ = OBJID_CLIENT;
+    static inline LRESULT answer_ = -1;
 };
 
 }  // namespace tarnlink::testing
