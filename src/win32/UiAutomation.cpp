@@ -1,5 +1,7 @@
 #include "win32/UiAutomation.h"
 
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "win32/SystemModule.h"
@@ -96,6 +98,55 @@ void RaiseUiaStructureChanged(IRawElementProviderSimple* provider, StructureChan
     if (provider && Events().raiseStructureChanged && UiaClientsListening()) {
         Events().raiseStructureChanged(provider, change, nullptr, 0);
     }
+}
+
+namespace {
+
+// Calls waiting for their window's thread, by number: a message from anyone
+// else can name only a number, never memory.
+struct WaitingCall {
+    const std::function<HRESULT()>* call;
+    HRESULT result;
+};
+std::mutex g_waitingLock;
+std::map<WPARAM, WaitingCall*> g_waiting;
+WPARAM g_nextCall = 1;
+
+}  // namespace
+
+UINT UiaCallMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"TarnlinkUiaCall");
+    return message;
+}
+
+HRESULT OnWindowThread(HWND window, const std::function<HRESULT()>& call) {
+    if (!window || !::IsWindow(window)) return kUiaElementNotAvailable;
+    if (::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId()) return call();
+    WaitingCall waiting{&call, kUiaElementNotAvailable};
+    WPARAM number = 0;
+    {
+        const std::lock_guard lock(g_waitingLock);
+        number = g_nextCall++;
+        g_waiting[number] = &waiting;
+    }
+    // Returns once the window's thread has run it, or at once when the window is gone.
+    ::SendMessageW(window, UiaCallMessage(), number, 0);
+    const std::lock_guard lock(g_waitingLock);
+    g_waiting.erase(number);
+    return waiting.result;
+}
+
+void RunUiaCall(WPARAM number) {
+    WaitingCall* waiting = nullptr;
+    {
+        const std::lock_guard lock(g_waitingLock);
+        const auto found = g_waiting.find(number);
+        if (found == g_waiting.end()) return;
+        waiting = found->second;
+        g_waiting.erase(found);
+    }
+    // Its caller waits in SendMessage until this returns.
+    waiting->result = (*waiting->call)();
 }
 
 HRESULT ReturnUiaText(const std::u16string& text, VARIANT* out) {

@@ -13,6 +13,7 @@
 #include <uiautomationcore.h>
 #include <uiautomationclient.h>
 
+#include <functional>
 #include <string>
 
 #include "win32/ComPtr.h"
@@ -154,6 +155,16 @@ void RaiseUiaEvent(IRawElementProviderSimple* provider, EVENTID event);
 void RaiseUiaPropertyChanged(IRawElementProviderSimple* provider, PROPERTYID property, const VARIANT& before,
                              const VARIANT& now);
 void RaiseUiaStructureChanged(IRawElementProviderSimple* provider, StructureChangeType change);
+
+// UI Automation may call a provider on a thread of its own, while the control
+// lives on its window's thread: a provider runs every call there. At once on
+// that thread; from another one, through a message sent to the window, which
+// its window procedure passes to RunUiaCall. "Not available" once the window
+// is gone.
+HRESULT OnWindowThread(HWND window, const std::function<HRESULT()>& call);
+// The message and its handling (wParam names the waiting call).
+UINT UiaCallMessage();
+void RunUiaCall(WPARAM call);
 
 // Values for GetPropertyValue and the pattern properties.
 HRESULT ReturnUiaText(const std::u16string& text, VARIANT* out);  // VT_EMPTY when empty

@@ -195,6 +195,10 @@ IRawElementProviderSimple* FlatButton::Automation(HWND button) {
 
 LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     State* state = ControlState<State>(window, message);
+    if (message == UiaCallMessage()) {
+        RunUiaCall(wParam);  // a UI Automation call from another thread
+        return 0;
+    }
     switch (message) {
         case WM_PAINT: {
             const PaintScope paint(window);

@@ -1,6 +1,8 @@
 // The flat button for UI Automation: a Button, named as MSAA names it, whose
 // help text is its hint, never keyboard-focusable, whose Invoke clicks it as
 // BM_CLICK does and leaves the focus where it is.
+#include <atomic>
+
 #include "win32/Accessibility.h"
 #include "win32/UiAutomation.h"
 #include "win32/controls/FlatButton.h"
@@ -12,7 +14,7 @@ namespace {
 
 class FlatButtonAutomation final : public IRawElementProviderSimple, public IInvokeProvider {
 public:
-    explicit FlatButtonAutomation(HWND button) : button_(button) {}
+    explicit FlatButtonAutomation(HWND button) : window_(button), button_(button) {}
     FlatButtonAutomation(const FlatButtonAutomation&) = delete;
     FlatButtonAutomation& operator=(const FlatButtonAutomation&) = delete;
     void Detach() { button_ = nullptr; }
@@ -39,55 +41,65 @@ public:
 
     HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override {
         if (!options) return E_POINTER;
-        *options = static_cast<ProviderOptions>(ProviderOptions_ServerSideProvider | ProviderOptions_UseComThreading);
+        // Each call is brought to the button's thread (OnWindowThread).
+        *options = ProviderOptions_ServerSideProvider;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID pattern, IUnknown** provider) override {
         if (!provider) return E_POINTER;
         *provider = nullptr;
-        if (!button_) return kUiaElementNotAvailable;
-        if (pattern == UIA_InvokePatternId) {
-            *provider = static_cast<IInvokeProvider*>(this);
-            AddRef();
-        }
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!button_) return kUiaElementNotAvailable;
+            if (pattern == UIA_InvokePatternId) {
+                *provider = static_cast<IInvokeProvider*>(this);
+                AddRef();
+            }
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID property, VARIANT* value) override {
         if (!value) return E_POINTER;
         ::VariantInit(value);
-        if (!button_) return kUiaElementNotAvailable;
-        switch (property) {
-            case UIA_ControlTypePropertyId: return ReturnUiaInt(kUiaButtonControlType, value);
-            case UIA_NamePropertyId: return ReturnUiaText(FlatButtonName(button_), value);
-            case UIA_HelpTextPropertyId: return ReturnUiaText(FlatButton::Hint(button_), value);
-            case UIA_IsEnabledPropertyId: return ReturnUiaBool(::IsWindowEnabled(button_) != FALSE, value);
-            // It leaves the keyboard focus where it is, as its clicks do.
-            case UIA_IsKeyboardFocusablePropertyId: return ReturnUiaBool(false, value);
-            case UIA_HasKeyboardFocusPropertyId: return ReturnUiaBool(false, value);
-            default: return S_OK;  // the rest (place, process) from the window
-        }
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!button_) return kUiaElementNotAvailable;
+            switch (property) {
+                case UIA_ControlTypePropertyId: return ReturnUiaInt(kUiaButtonControlType, value);
+                case UIA_NamePropertyId: return ReturnUiaText(FlatButtonName(button_), value);
+                case UIA_HelpTextPropertyId: return ReturnUiaText(FlatButton::Hint(button_), value);
+                case UIA_IsEnabledPropertyId: return ReturnUiaBool(::IsWindowEnabled(button_) != FALSE, value);
+                // It leaves the keyboard focus where it is, as its clicks do.
+                case UIA_IsKeyboardFocusablePropertyId: return ReturnUiaBool(false, value);
+                case UIA_HasKeyboardFocusPropertyId: return ReturnUiaBool(false, value);
+                default: return S_OK;  // the rest (place, process) from the window
+            }
+        });
     }
     HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** host) override {
         if (!host) return E_POINTER;
         *host = nullptr;
-        if (!button_) return kUiaElementNotAvailable;
-        *host = UiaHostProvider(button_).Detach();
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!button_) return kUiaElementNotAvailable;
+            *host = UiaHostProvider(button_).Detach();
+            return S_OK;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE Invoke() override {
-        if (!button_) return kUiaElementNotAvailable;
-        if (!::IsWindowEnabled(button_)) return kUiaElementNotEnabled;
-        // Posted: Invoke must return at once, and the command may open a dialog.
-        ::PostMessageW(button_, BM_CLICK, 0, 0);
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!button_) return kUiaElementNotAvailable;
+            if (!::IsWindowEnabled(button_)) return kUiaElementNotEnabled;
+            // Posted: Invoke must return at once, and the command may open a dialog.
+            ::PostMessageW(button_, BM_CLICK, 0, 0);
+            return S_OK;
+        });
     }
 
 private:
     ~FlatButtonAutomation() = default;
 
-    ULONG references_ = 1;  // one apartment thread: no atomics needed
-    HWND button_;
+    std::atomic<ULONG> references_{1};  // UI Automation may hold it on its own threads
+    HWND window_;  // every call runs on its thread
+    HWND button_;  // none once the button is gone; used on that thread only
 };
 
 }  // namespace

@@ -226,6 +226,10 @@ LRESULT TreeGrid::Impl::OnNotify(const NMHDR& hdr) {
 
 LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = window.Get();
+    if (message == UiaCallMessage()) {
+        RunUiaCall(wParam);  // a UI Automation call from another thread
+        return 0;
+    }
     switch (message) {
         case WM_CREATE:
             header = ::CreateWindowExW(0, WC_HEADERW, nullptr,

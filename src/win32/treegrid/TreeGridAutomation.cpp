@@ -8,6 +8,7 @@
 // runtime id is given to its node once and stays with it; when the node is
 // deleted, its item answers "not available".
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "win32/treegrid/TreeGridImpl.h"
@@ -16,8 +17,10 @@ namespace tarnlink::win32 {
 
 namespace {
 
-constexpr ProviderOptions kOptions =
-    static_cast<ProviderOptions>(ProviderOptions_ServerSideProvider | ProviderOptions_UseComThreading);
+// Not ProviderOptions_UseComThreading: the providers bring each call to the
+// window's thread themselves (OnWindowThread), whatever thread UI Automation
+// calls them on.
+constexpr ProviderOptions kOptions = ProviderOptions_ServerSideProvider;
 
 template <typename Interface>
 HRESULT Hand(Interface* object, void** out) {
@@ -42,7 +45,8 @@ class TreeGrid::Impl::AutomationItem final : public IRawElementProviderSimple,
                                              public IToggleProvider,
                                              public IScrollItemProvider {
 public:
-    AutomationItem(Impl& impl, const Node& node, int runtimeId) : impl_(&impl), node_(&node), runtimeId_(runtimeId) {}
+    AutomationItem(Impl& impl, const Node& node, int runtimeId)
+        : window_(impl.window.Get()), impl_(&impl), node_(&node), runtimeId_(runtimeId) {}
     AutomationItem(const AutomationItem&) = delete;
     AutomationItem& operator=(const AutomationItem&) = delete;
     void Detach() { impl_ = nullptr; }
@@ -80,196 +84,240 @@ public:
     HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID pattern, IUnknown** provider) override {
         if (!provider) return E_POINTER;
         *provider = nullptr;
-        Node* node = Live();
-        if (!node) return kUiaElementNotAvailable;
-        switch (pattern) {
-            case UIA_SelectionItemPatternId: *provider = static_cast<ISelectionItemProvider*>(this); break;
-            case UIA_ScrollItemPatternId: *provider = static_cast<IScrollItemProvider*>(this); break;
-            case UIA_ExpandCollapsePatternId:
-                if (IsGroup(*node)) *provider = static_cast<IExpandCollapseProvider*>(this);
-                break;
-            case UIA_TogglePatternId:
-                if (node->HasCheckBox()) *provider = static_cast<IToggleProvider*>(this);
-                break;
-            default: break;
-        }
-        if (*provider) (*provider)->AddRef();
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            Node* node = Live();
+            if (!node) return kUiaElementNotAvailable;
+            switch (pattern) {
+                case UIA_SelectionItemPatternId: *provider = static_cast<ISelectionItemProvider*>(this); break;
+                case UIA_ScrollItemPatternId: *provider = static_cast<IScrollItemProvider*>(this); break;
+                case UIA_ExpandCollapsePatternId:
+                    if (IsGroup(*node)) *provider = static_cast<IExpandCollapseProvider*>(this);
+                    break;
+                case UIA_TogglePatternId:
+                    if (node->HasCheckBox()) *provider = static_cast<IToggleProvider*>(this);
+                    break;
+                default: break;
+            }
+            if (*provider) (*provider)->AddRef();
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID property, VARIANT* value) override {
         if (!value) return E_POINTER;
         ::VariantInit(value);
-        Node* node = Live();
-        if (!node) return kUiaElementNotAvailable;
-        Impl& impl = *impl_;
-        const HWND window = impl.window.Get();
-        switch (property) {
-            case UIA_ControlTypePropertyId: return ReturnUiaInt(kUiaTreeItemControlType, value);
-            case UIA_NamePropertyId: return ReturnUiaText(impl.host.CellText(*node, 0), value);
-            case UIA_HelpTextPropertyId: return ReturnUiaText(impl.DescriptionOf(*node), value);
-            case UIA_LevelPropertyId: return ReturnUiaInt(impl.tree.Level(*node) + 1, value);  // from 1
-            case UIA_PositionInSetPropertyId: return ReturnUiaInt(static_cast<int>(node->Index()) + 1, value);
-            case UIA_SizeOfSetPropertyId: {
-                const Node* parent = node->Parent();
-                return ReturnUiaInt(static_cast<int>(parent ? parent->ChildCount() : impl.tree.TopLevelCount()), value);
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            Node* node = Live();
+            if (!node) return kUiaElementNotAvailable;
+            Impl& impl = *impl_;
+            const HWND window = impl.window.Get();
+            switch (property) {
+                case UIA_ControlTypePropertyId: return ReturnUiaInt(kUiaTreeItemControlType, value);
+                case UIA_NamePropertyId: return ReturnUiaText(impl.host.CellText(*node, 0), value);
+                case UIA_HelpTextPropertyId: return ReturnUiaText(impl.DescriptionOf(*node), value);
+                case UIA_LevelPropertyId: return ReturnUiaInt(impl.tree.Level(*node) + 1, value);  // from 1
+                case UIA_PositionInSetPropertyId: return ReturnUiaInt(static_cast<int>(node->Index()) + 1, value);
+                case UIA_SizeOfSetPropertyId: {
+                    const Node* parent = node->Parent();
+                    return ReturnUiaInt(static_cast<int>(parent ? parent->ChildCount() : impl.tree.TopLevelCount()), value);
+                }
+                case UIA_IsEnabledPropertyId: return ReturnUiaBool(::IsWindowEnabled(window) != FALSE, value);
+                case UIA_IsKeyboardFocusablePropertyId: return ReturnUiaBool(true, value);
+                case UIA_HasKeyboardFocusPropertyId:
+                    return ReturnUiaBool(::GetFocus() == window && impl.tree.FocusedNode() == node, value);
+                case UIA_IsOffscreenPropertyId: {
+                    const RECT row = impl.VisibleRowRect(*node);
+                    return ReturnUiaBool(::IsRectEmpty(&row) != FALSE, value);
+                }
+                default: return S_OK;
             }
-            case UIA_IsEnabledPropertyId: return ReturnUiaBool(::IsWindowEnabled(window) != FALSE, value);
-            case UIA_IsKeyboardFocusablePropertyId: return ReturnUiaBool(true, value);
-            case UIA_HasKeyboardFocusPropertyId:
-                return ReturnUiaBool(::GetFocus() == window && impl.tree.FocusedNode() == node, value);
-            case UIA_IsOffscreenPropertyId: {
-                const RECT row = impl.VisibleRowRect(*node);
-                return ReturnUiaBool(::IsRectEmpty(&row) != FALSE, value);
-            }
-            default: return S_OK;
-        }
+        });
     }
     HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** host) override {
         if (!host) return E_POINTER;
-        *host = nullptr;  // not a window of its own
-        return Live() ? S_OK : kUiaElementNotAvailable;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            *host = nullptr;  // not a window of its own
+            return Live() ? S_OK : kUiaElementNotAvailable;
+        });
     }
 
     // IRawElementProviderFragment
     HRESULT STDMETHODCALLTYPE Navigate(NavigateDirection direction, IRawElementProviderFragment** found) override {
         if (!found) return E_POINTER;
         *found = nullptr;
-        Node* node = Live();
-        if (!node) return kUiaElementNotAvailable;
-        Impl& impl = *impl_;
-        // A visible row's siblings are visible; its children only when it is open.
-        Node* target = nullptr;
-        switch (direction) {
-            case NavigateDirection_Parent:
-                if (!node->Parent()) return impl.AutomationRootFragment(found);
-                target = node->Parent();
-                break;
-            case NavigateDirection_NextSibling: target = node->NextSibling(); break;
-            case NavigateDirection_PreviousSibling: target = node->PreviousSibling(); break;
-            case NavigateDirection_FirstChild: target = node->IsExpanded() ? node->FirstChild() : nullptr; break;
-            case NavigateDirection_LastChild: target = node->IsExpanded() ? node->LastChild() : nullptr; break;
-            default: return E_INVALIDARG;
-        }
-        if (AutomationItem* item = impl.AutomationItemOf(target)) {
-            *found = static_cast<IRawElementProviderFragment*>(item);
-            item->AddRef();
-        }
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            Node* node = Live();
+            if (!node) return kUiaElementNotAvailable;
+            Impl& impl = *impl_;
+            // A visible row's siblings are visible; its children only when it is open.
+            Node* target = nullptr;
+            switch (direction) {
+                case NavigateDirection_Parent:
+                    if (!node->Parent()) return impl.AutomationRootFragment(found);
+                    target = node->Parent();
+                    break;
+                case NavigateDirection_NextSibling: target = node->NextSibling(); break;
+                case NavigateDirection_PreviousSibling: target = node->PreviousSibling(); break;
+                case NavigateDirection_FirstChild: target = node->IsExpanded() ? node->FirstChild() : nullptr; break;
+                case NavigateDirection_LastChild: target = node->IsExpanded() ? node->LastChild() : nullptr; break;
+                default: return E_INVALIDARG;
+            }
+            if (AutomationItem* item = impl.AutomationItemOf(target)) {
+                *found = static_cast<IRawElementProviderFragment*>(item);
+                item->AddRef();
+            }
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE GetRuntimeId(SAFEARRAY** id) override {
         if (!id) return E_POINTER;
         *id = nullptr;
-        if (!Live()) return kUiaElementNotAvailable;
-        return ReturnRuntimeId(runtimeId_, id);
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            return ReturnRuntimeId(runtimeId_, id);
+        });
     }
     HRESULT STDMETHODCALLTYPE get_BoundingRectangle(UiaRect* rect) override {
         if (!rect) return E_POINTER;
         *rect = UiaRect{0, 0, 0, 0};
-        Node* node = Live();
-        if (!node) return kUiaElementNotAvailable;
-        // Empty when scrolled out of sight or inside a closed group.
-        *rect = ScreenUiaRect(impl_->window.Get(), impl_->VisibleRowRect(*node));
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            Node* node = Live();
+            if (!node) return kUiaElementNotAvailable;
+            // Empty when scrolled out of sight or inside a closed group.
+            *rect = ScreenUiaRect(impl_->window.Get(), impl_->VisibleRowRect(*node));
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE GetEmbeddedFragmentRoots(SAFEARRAY** roots) override {
         if (!roots) return E_POINTER;
         *roots = nullptr;
-        return Live() ? S_OK : kUiaElementNotAvailable;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            return Live() ? S_OK : kUiaElementNotAvailable;
+        });
     }
     HRESULT STDMETHODCALLTYPE SetFocus() override {
-        Node* node = Live();
-        if (!node) return kUiaElementNotAvailable;
-        Impl& impl = *impl_;
-        if (!::IsWindowEnabled(impl.window.Get())) return kUiaElementNotEnabled;
-        impl.tree.SetFocusedNode(node);
-        impl.anchor = node;
-        ::SetFocus(impl.window.Get());
-        impl.Refresh();
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            Node* node = Live();
+            if (!node) return kUiaElementNotAvailable;
+            Impl& impl = *impl_;
+            if (!::IsWindowEnabled(impl.window.Get())) return kUiaElementNotEnabled;
+            impl.tree.SetFocusedNode(node);
+            impl.anchor = node;
+            ::SetFocus(impl.window.Get());
+            impl.Refresh();
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_FragmentRoot(IRawElementProviderFragmentRoot** root) override {
         if (!root) return E_POINTER;
         *root = nullptr;
-        if (!Live()) return kUiaElementNotAvailable;
-        IRawElementProviderSimple* simple = impl_->AutomationRootForClients();
-        return simple ? simple->QueryInterface(__uuidof(IRawElementProviderFragmentRoot), reinterpret_cast<void**>(root))
-                      : kUiaElementNotAvailable;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            IRawElementProviderSimple* simple = impl_->AutomationRootForClients();
+            return simple ? simple->QueryInterface(__uuidof(IRawElementProviderFragmentRoot), reinterpret_cast<void**>(root))
+                          : kUiaElementNotAvailable;
+        });
     }
 
     // ISelectionItemProvider
     HRESULT STDMETHODCALLTYPE Select() override {
-        return Change([](Impl& impl, Node& node) {
-            impl.tree.ClearSelection();
-            impl.tree.SetSelected(node, true);
-            impl.anchor = &node;
-            return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            return Change([](Impl& impl, Node& node) {
+                impl.tree.ClearSelection();
+                impl.tree.SetSelected(node, true);
+                impl.anchor = &node;
+                return S_OK;
+            });
         });
     }
     HRESULT STDMETHODCALLTYPE AddToSelection() override {
-        return Change([](Impl& impl, Node& node) {
-            impl.tree.SetSelected(node, true);
-            return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            return Change([](Impl& impl, Node& node) {
+                impl.tree.SetSelected(node, true);
+                return S_OK;
+            });
         });
     }
     HRESULT STDMETHODCALLTYPE RemoveFromSelection() override {
-        return Change([](Impl& impl, Node& node) {
-            impl.tree.SetSelected(node, false);
-            return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            return Change([](Impl& impl, Node& node) {
+                impl.tree.SetSelected(node, false);
+                return S_OK;
+            });
         });
     }
     HRESULT STDMETHODCALLTYPE get_IsSelected(BOOL* selected) override {
         if (!selected) return E_POINTER;
         *selected = FALSE;
-        Node* node = Live();
-        if (!node) return kUiaElementNotAvailable;
-        *selected = node->IsSelected() ? TRUE : FALSE;
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            Node* node = Live();
+            if (!node) return kUiaElementNotAvailable;
+            *selected = node->IsSelected() ? TRUE : FALSE;
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_SelectionContainer(IRawElementProviderSimple** container) override {
         if (!container) return E_POINTER;
         *container = nullptr;
-        if (!Live()) return kUiaElementNotAvailable;
-        *container = impl_->AutomationRootForClients();
-        if (*container) (*container)->AddRef();
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            *container = impl_->AutomationRootForClients();
+            if (*container) (*container)->AddRef();
+            return S_OK;
+        });
     }
 
     // IExpandCollapseProvider
-    HRESULT STDMETHODCALLTYPE Expand() override { return ExpandTo(true); }
-    HRESULT STDMETHODCALLTYPE Collapse() override { return ExpandTo(false); }
+    HRESULT STDMETHODCALLTYPE Expand() override {
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            return ExpandTo(true);
+        });
+    }
+    HRESULT STDMETHODCALLTYPE Collapse() override {
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            return ExpandTo(false);
+        });
+    }
     HRESULT STDMETHODCALLTYPE get_ExpandCollapseState(ExpandCollapseState* state) override {
         if (!state) return E_POINTER;
         *state = ExpandCollapseState_LeafNode;
-        Node* node = Live();
-        if (!node) return kUiaElementNotAvailable;
-        *state = ExpandStateOf(node->ChildCount() > 0, node->IsExpanded());
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            Node* node = Live();
+            if (!node) return kUiaElementNotAvailable;
+            *state = ExpandStateOf(node->ChildCount() > 0, node->IsExpanded());
+            return S_OK;
+        });
     }
 
     // IToggleProvider
     HRESULT STDMETHODCALLTYPE Toggle() override {
-        return Change([](Impl& impl, Node& node) {
-            if (!node.HasCheckBox()) return kUiaInvalidOperation;
-            impl.host.CheckClicked(node);  // the host's rule: one tick at most
-            return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            return Change([](Impl& impl, Node& node) {
+                if (!node.HasCheckBox()) return kUiaInvalidOperation;
+                impl.host.CheckClicked(node);  // the host's rule: one tick at most
+                return S_OK;
+            });
         });
     }
     HRESULT STDMETHODCALLTYPE get_ToggleState(ToggleState* state) override {
         if (!state) return E_POINTER;
         *state = ToggleState_Off;
-        Node* node = Live();
-        if (!node) return kUiaElementNotAvailable;
-        *state = node->IsChecked() ? ToggleState_On : ToggleState_Off;
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            Node* node = Live();
+            if (!node) return kUiaElementNotAvailable;
+            *state = node->IsChecked() ? ToggleState_On : ToggleState_Off;
+            return S_OK;
+        });
     }
 
     // IScrollItemProvider
     HRESULT STDMETHODCALLTYPE ScrollIntoView() override {
-        Node* node = Live();
-        if (!node) return kUiaElementNotAvailable;
-        if (RowIndexOf(impl_->Rows(), node) < 0) return kUiaInvalidOperation;  // inside a closed group
-        impl_->EnsureVisible(*node);
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            Node* node = Live();
+            if (!node) return kUiaElementNotAvailable;
+            if (RowIndexOf(impl_->Rows(), node) < 0) return kUiaInvalidOperation;  // inside a closed group
+            impl_->EnsureVisible(*node);
+            return S_OK;
+        });
     }
 
 private:
@@ -303,8 +351,9 @@ private:
         });
     }
 
-    ULONG references_ = 1;  // one apartment thread: no atomics needed
-    Impl* impl_;
+    std::atomic<ULONG> references_{1};  // UI Automation may hold it on its own threads
+    HWND window_;  // every call runs on its thread
+    Impl* impl_;   // used on that thread only
     const Node* node_;
     int runtimeId_;
 };
@@ -317,7 +366,7 @@ class TreeGrid::Impl::AutomationRoot final : public IRawElementProviderSimple,
                                              public ISelectionProvider,
                                              public IScrollProvider {
 public:
-    explicit AutomationRoot(Impl& impl) : impl_(&impl) {}
+    explicit AutomationRoot(Impl& impl) : window_(impl.window.Get()), impl_(&impl) {}
     AutomationRoot(const AutomationRoot&) = delete;
     AutomationRoot& operator=(const AutomationRoot&) = delete;
     void Detach() { impl_ = nullptr; }
@@ -355,201 +404,247 @@ public:
     HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID pattern, IUnknown** provider) override {
         if (!provider) return E_POINTER;
         *provider = nullptr;
-        if (!Live()) return kUiaElementNotAvailable;
-        if (pattern == UIA_SelectionPatternId) *provider = static_cast<ISelectionProvider*>(this);
-        if (pattern == UIA_ScrollPatternId) *provider = static_cast<IScrollProvider*>(this);
-        if (*provider) (*provider)->AddRef();
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            if (pattern == UIA_SelectionPatternId) *provider = static_cast<ISelectionProvider*>(this);
+            if (pattern == UIA_ScrollPatternId) *provider = static_cast<IScrollProvider*>(this);
+            if (*provider) (*provider)->AddRef();
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID property, VARIANT* value) override {
         if (!value) return E_POINTER;
         ::VariantInit(value);
-        if (!Live()) return kUiaElementNotAvailable;
-        const HWND window = impl_->window.Get();
-        switch (property) {
-            case UIA_ControlTypePropertyId: return ReturnUiaInt(kUiaTreeControlType, value);
-            case UIA_IsKeyboardFocusablePropertyId: return ReturnUiaBool(true, value);
-            case UIA_HasKeyboardFocusPropertyId: return ReturnUiaBool(::GetFocus() == window, value);
-            case UIA_IsEnabledPropertyId: return ReturnUiaBool(::IsWindowEnabled(window) != FALSE, value);
-            default: return S_OK;  // the rest (name, place, process) from the window
-        }
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            const HWND window = impl_->window.Get();
+            switch (property) {
+                case UIA_ControlTypePropertyId: return ReturnUiaInt(kUiaTreeControlType, value);
+                case UIA_IsKeyboardFocusablePropertyId: return ReturnUiaBool(true, value);
+                case UIA_HasKeyboardFocusPropertyId: return ReturnUiaBool(::GetFocus() == window, value);
+                case UIA_IsEnabledPropertyId: return ReturnUiaBool(::IsWindowEnabled(window) != FALSE, value);
+                default: return S_OK;  // the rest (name, place, process) from the window
+            }
+        });
     }
     HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** host) override {
         if (!host) return E_POINTER;
         *host = nullptr;
-        if (!Live()) return kUiaElementNotAvailable;
-        *host = UiaHostProvider(impl_->window.Get()).Detach();
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            *host = UiaHostProvider(impl_->window.Get()).Detach();
+            return S_OK;
+        });
     }
 
     // IRawElementProviderFragment
     HRESULT STDMETHODCALLTYPE Navigate(NavigateDirection direction, IRawElementProviderFragment** found) override {
         if (!found) return E_POINTER;
         *found = nullptr;
-        if (!Live()) return kUiaElementNotAvailable;
-        // Its parent and siblings are the window's, which UI Automation knows.
-        Node* target = nullptr;
-        if (direction == NavigateDirection_FirstChild) target = impl_->tree.GetFirst();
-        if (direction == NavigateDirection_LastChild && impl_->tree.GetFirst()) {
-            target = impl_->tree.GetFirst();
-            while (target->NextSibling()) target = target->NextSibling();
-        }
-        if (AutomationItem* item = impl_->AutomationItemOf(target)) {
-            *found = static_cast<IRawElementProviderFragment*>(item);
-            item->AddRef();
-        }
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            // Its parent and siblings are the window's, which UI Automation knows.
+            Node* target = nullptr;
+            if (direction == NavigateDirection_FirstChild) target = impl_->tree.GetFirst();
+            if (direction == NavigateDirection_LastChild && impl_->tree.GetFirst()) {
+                target = impl_->tree.GetFirst();
+                while (target->NextSibling()) target = target->NextSibling();
+            }
+            if (AutomationItem* item = impl_->AutomationItemOf(target)) {
+                *found = static_cast<IRawElementProviderFragment*>(item);
+                item->AddRef();
+            }
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE GetRuntimeId(SAFEARRAY** id) override {
         if (!id) return E_POINTER;
-        *id = nullptr;  // a root in a window: UI Automation takes the window's
-        return Live() ? S_OK : kUiaElementNotAvailable;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            *id = nullptr;  // a root in a window: UI Automation takes the window's
+            return Live() ? S_OK : kUiaElementNotAvailable;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_BoundingRectangle(UiaRect* rect) override {
         if (!rect) return E_POINTER;
         *rect = UiaRect{0, 0, 0, 0};
-        if (!Live()) return kUiaElementNotAvailable;
-        RECT window{};
-        ::GetWindowRect(impl_->window.Get(), &window);
-        *rect = UiaRect{static_cast<double>(window.left), static_cast<double>(window.top),
-                        static_cast<double>(window.right - window.left), static_cast<double>(window.bottom - window.top)};
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            RECT window{};
+            ::GetWindowRect(impl_->window.Get(), &window);
+            *rect = UiaRect{static_cast<double>(window.left), static_cast<double>(window.top),
+                            static_cast<double>(window.right - window.left), static_cast<double>(window.bottom - window.top)};
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE GetEmbeddedFragmentRoots(SAFEARRAY** roots) override {
         if (!roots) return E_POINTER;
         *roots = nullptr;
-        return Live() ? S_OK : kUiaElementNotAvailable;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            return Live() ? S_OK : kUiaElementNotAvailable;
+        });
     }
     HRESULT STDMETHODCALLTYPE SetFocus() override {
-        if (!Live()) return kUiaElementNotAvailable;
-        ::SetFocus(impl_->window.Get());
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            ::SetFocus(impl_->window.Get());
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_FragmentRoot(IRawElementProviderFragmentRoot** root) override {
         if (!root) return E_POINTER;
         *root = nullptr;
-        if (!Live()) return kUiaElementNotAvailable;
-        return Hand(static_cast<IRawElementProviderFragmentRoot*>(this), reinterpret_cast<void**>(root));
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            return Hand(static_cast<IRawElementProviderFragmentRoot*>(this), reinterpret_cast<void**>(root));
+        });
     }
 
     // IRawElementProviderFragmentRoot
     HRESULT STDMETHODCALLTYPE ElementProviderFromPoint(double x, double y, IRawElementProviderFragment** found) override {
         if (!found) return E_POINTER;
         *found = nullptr;
-        if (!Live()) return kUiaElementNotAvailable;
-        const HWND window = impl_->window.Get();
-        POINT point{static_cast<LONG>(x), static_cast<LONG>(y)};
-        ::ScreenToClient(window, &point);
-        const RECT client = impl_->ClientRect();
-        if (!::PtInRect(&client, point)) return S_OK;
-        const Node* node = point.y >= impl_->Metrics().rowsTop ? impl_->HitAt(point.x, point.y).node : nullptr;
-        if (AutomationItem* item = impl_->AutomationItemOf(node)) {
-            *found = static_cast<IRawElementProviderFragment*>(item);
-            item->AddRef();
-            return S_OK;
-        }
-        // On the tree but on no row: the tree itself.
-        return Hand(static_cast<IRawElementProviderFragment*>(this), reinterpret_cast<void**>(found));
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            const HWND window = impl_->window.Get();
+            POINT point{static_cast<LONG>(x), static_cast<LONG>(y)};
+            ::ScreenToClient(window, &point);
+            const RECT client = impl_->ClientRect();
+            if (!::PtInRect(&client, point)) return S_OK;
+            const Node* node = point.y >= impl_->Metrics().rowsTop ? impl_->HitAt(point.x, point.y).node : nullptr;
+            if (AutomationItem* item = impl_->AutomationItemOf(node)) {
+                *found = static_cast<IRawElementProviderFragment*>(item);
+                item->AddRef();
+                return S_OK;
+            }
+            // On the tree but on no row: the tree itself.
+            return Hand(static_cast<IRawElementProviderFragment*>(this), reinterpret_cast<void**>(found));
+        });
     }
     HRESULT STDMETHODCALLTYPE GetFocus(IRawElementProviderFragment** focused) override {
         if (!focused) return E_POINTER;
         *focused = nullptr;
-        if (!Live()) return kUiaElementNotAvailable;
-        if (::GetFocus() != impl_->window.Get()) return S_OK;
-        const Node* node = impl_->tree.FocusedNode();
-        if (RowIndexOf(impl_->Rows(), node) < 0) return S_OK;  // none, or inside a closed group
-        if (AutomationItem* item = impl_->AutomationItemOf(node)) {
-            *focused = static_cast<IRawElementProviderFragment*>(item);
-            item->AddRef();
-        }
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            if (::GetFocus() != impl_->window.Get()) return S_OK;
+            const Node* node = impl_->tree.FocusedNode();
+            if (RowIndexOf(impl_->Rows(), node) < 0) return S_OK;  // none, or inside a closed group
+            if (AutomationItem* item = impl_->AutomationItemOf(node)) {
+                *focused = static_cast<IRawElementProviderFragment*>(item);
+                item->AddRef();
+            }
+            return S_OK;
+        });
     }
 
     // ISelectionProvider
     HRESULT STDMETHODCALLTYPE GetSelection(SAFEARRAY** selection) override {
         if (!selection) return E_POINTER;
         *selection = nullptr;
-        if (!Live()) return kUiaElementNotAvailable;
-        // The selected rows that can be seen (nodes inside closed groups have no element).
-        std::vector<AutomationItem*> items;
-        for (const VisibleRow& row : impl_->Rows()) {
-            if (row.node->IsSelected()) items.push_back(impl_->AutomationItemOf(row.node));
-        }
-        *selection = ::SafeArrayCreateVector(VT_UNKNOWN, 0, static_cast<ULONG>(items.size()));
-        if (!*selection) return E_OUTOFMEMORY;
-        for (LONG i = 0; i < static_cast<LONG>(items.size()); ++i) {
-            ::SafeArrayPutElement(*selection, &i, static_cast<IUnknown*>(items[static_cast<std::size_t>(i)]->Simple()));
-        }
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            // The selected rows that can be seen (nodes inside closed groups have no element).
+            std::vector<AutomationItem*> items;
+            for (const VisibleRow& row : impl_->Rows()) {
+                if (row.node->IsSelected()) items.push_back(impl_->AutomationItemOf(row.node));
+            }
+            *selection = ::SafeArrayCreateVector(VT_UNKNOWN, 0, static_cast<ULONG>(items.size()));
+            if (!*selection) return E_OUTOFMEMORY;
+            for (LONG i = 0; i < static_cast<LONG>(items.size()); ++i) {
+                ::SafeArrayPutElement(*selection, &i, static_cast<IUnknown*>(items[static_cast<std::size_t>(i)]->Simple()));
+            }
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_CanSelectMultiple(BOOL* can) override {
         if (!can) return E_POINTER;
         *can = TRUE;
-        return Live() ? S_OK : kUiaElementNotAvailable;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            return Live() ? S_OK : kUiaElementNotAvailable;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_IsSelectionRequired(BOOL* required) override {
         if (!required) return E_POINTER;
         *required = FALSE;
-        return Live() ? S_OK : kUiaElementNotAvailable;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            return Live() ? S_OK : kUiaElementNotAvailable;
+        });
     }
 
     // IScrollProvider: rows scroll vertically, one row a step; nothing horizontally.
     HRESULT STDMETHODCALLTYPE Scroll(ScrollAmount horizontal, ScrollAmount vertical) override {
-        if (!Live()) return kUiaElementNotAvailable;
-        if (horizontal != ScrollAmount_NoAmount) return kUiaInvalidOperation;
-        if (vertical != ScrollAmount_NoAmount && !Scrollable()) return kUiaInvalidOperation;
-        const int page = impl_->PageRows();
-        int row = impl_->topRow;
-        switch (vertical) {
-            case ScrollAmount_LargeDecrement: row -= page; break;
-            case ScrollAmount_SmallDecrement: row -= 1; break;
-            case ScrollAmount_LargeIncrement: row += page; break;
-            case ScrollAmount_SmallIncrement: row += 1; break;
-            case ScrollAmount_NoAmount: break;
-            default: return E_INVALIDARG;
-        }
-        impl_->ScrollTo(row);
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            if (horizontal != ScrollAmount_NoAmount) return kUiaInvalidOperation;
+            if (vertical != ScrollAmount_NoAmount && !Scrollable()) return kUiaInvalidOperation;
+            const int page = impl_->PageRows();
+            int row = impl_->topRow;
+            switch (vertical) {
+                case ScrollAmount_LargeDecrement: row -= page; break;
+                case ScrollAmount_SmallDecrement: row -= 1; break;
+                case ScrollAmount_LargeIncrement: row += page; break;
+                case ScrollAmount_SmallIncrement: row += 1; break;
+                case ScrollAmount_NoAmount: break;
+                default: return E_INVALIDARG;
+            }
+            impl_->ScrollTo(row);
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE SetScrollPercent(double horizontal, double vertical) override {
-        if (!Live()) return kUiaElementNotAvailable;
-        if (horizontal != kUiaScrollPatternNoScroll) return kUiaInvalidOperation;
-        if (vertical == kUiaScrollPatternNoScroll) return S_OK;
-        if (!Scrollable()) return kUiaInvalidOperation;
-        if (!(vertical >= 0 && vertical <= 100)) return E_INVALIDARG;
-        impl_->ScrollTo(static_cast<int>(vertical * MaxTop() / 100 + 0.5));
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            if (horizontal != kUiaScrollPatternNoScroll) return kUiaInvalidOperation;
+            if (vertical == kUiaScrollPatternNoScroll) return S_OK;
+            if (!Scrollable()) return kUiaInvalidOperation;
+            if (!(vertical >= 0 && vertical <= 100)) return E_INVALIDARG;
+            impl_->ScrollTo(static_cast<int>(vertical * MaxTop() / 100 + 0.5));
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_HorizontalScrollPercent(double* percent) override {
-        return Answer(percent, kUiaScrollPatternNoScroll);
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            return Answer(percent, kUiaScrollPatternNoScroll);
+        });
     }
     HRESULT STDMETHODCALLTYPE get_VerticalScrollPercent(double* percent) override {
         if (!percent) return E_POINTER;
         *percent = kUiaScrollPatternNoScroll;
-        if (!Live()) return kUiaElementNotAvailable;
-        if (Scrollable()) *percent = 100.0 * impl_->topRow / MaxTop();
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            if (Scrollable()) *percent = 100.0 * impl_->topRow / MaxTop();
+            return S_OK;
+        });
     }
-    HRESULT STDMETHODCALLTYPE get_HorizontalViewSize(double* percent) override { return Answer(percent, 100.0); }
+    HRESULT STDMETHODCALLTYPE get_HorizontalViewSize(double* percent) override {
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            return Answer(percent, 100.0);
+        });
+    }
     HRESULT STDMETHODCALLTYPE get_VerticalViewSize(double* percent) override {
         if (!percent) return E_POINTER;
         *percent = 100;
-        if (!Live()) return kUiaElementNotAvailable;
-        const int rows = static_cast<int>(impl_->Rows().size());
-        if (rows > 0) *percent = std::min(100.0, 100.0 * impl_->PageRows() / rows);
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            const int rows = static_cast<int>(impl_->Rows().size());
+            if (rows > 0) *percent = std::min(100.0, 100.0 * impl_->PageRows() / rows);
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_HorizontallyScrollable(BOOL* scrollable) override {
         if (!scrollable) return E_POINTER;
         *scrollable = FALSE;
-        return Live() ? S_OK : kUiaElementNotAvailable;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            return Live() ? S_OK : kUiaElementNotAvailable;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_VerticallyScrollable(BOOL* scrollable) override {
         if (!scrollable) return E_POINTER;
         *scrollable = FALSE;
-        if (!Live()) return kUiaElementNotAvailable;
-        *scrollable = Scrollable() ? TRUE : FALSE;
-        return S_OK;
+        return OnWindowThread(window_, [&]() -> HRESULT {
+            if (!Live()) return kUiaElementNotAvailable;
+            *scrollable = Scrollable() ? TRUE : FALSE;
+            return S_OK;
+        });
     }
 
 private:
@@ -564,8 +659,9 @@ private:
         return Live() ? S_OK : kUiaElementNotAvailable;
     }
 
-    ULONG references_ = 1;  // one apartment thread: no atomics needed
-    Impl* impl_;
+    std::atomic<ULONG> references_{1};  // UI Automation may hold it on its own threads
+    HWND window_;  // every call runs on its thread
+    Impl* impl_;   // used on that thread only
 };
 
 // ---- the control's side ----

@@ -4,7 +4,9 @@
 // moves, renames, ticks and expands; the patterns acting on the tree; runtime
 // ids that stay with their node; places, hit tests and focus; the events.
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GridFixture.h"
@@ -381,6 +383,30 @@ TEST_F(AutomationGridTest, SelectionFocusPlacesHitTestsAndScrolling) {
     EXPECT_EQ(scroll->Scroll(win32::ScrollAmount_SmallIncrement, win32::ScrollAmount_NoAmount),
               win32::kUiaInvalidOperation);
     EXPECT_EQ(scroll->SetScrollPercent(win32::kUiaScrollPatternNoScroll, 150), E_INVALIDARG);
+}
+
+TEST_F(AutomationGridTest, ACallFromAnotherThreadRunsOnTheWindowsThread) {
+    // UI Automation may call on a thread of its own; the answers must be the
+    // window thread's (GetFocus, for one, is per thread).
+    ::SetFocus(Grid());
+    Click(At("b"));
+    const ComPtr<IRawElementProviderSimple> root = ComPtr<IRawElementProviderSimple>::Share(Root());
+    const ComPtr<IRawElementProviderSimple> b = SimpleOf(Item("b").Get());
+    std::string rootFocus;
+    std::string itemFocus;
+    std::string name;
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        rootFocus = Property(root.Get(), UIA_HasKeyboardFocusPropertyId);
+        itemFocus = Property(b.Get(), UIA_HasKeyboardFocusPropertyId);
+        name = Property(b.Get(), UIA_NamePropertyId);
+        done = true;
+    });
+    Pump(5s, [&] { return done.load(); });  // the calls arrive as sent messages
+    other.join();
+    EXPECT_EQ(rootFocus, "true");
+    EXPECT_EQ(itemFocus, "true");
+    EXPECT_EQ(name, "b");
 }
 
 // Records what the tree raises, as lines, with a listening client.
