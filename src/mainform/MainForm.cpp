@@ -520,6 +520,20 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
+        case WM_ACTIVATE:
+            // DefWindowProc would put the focus on the frame, where no key does anything.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                RememberFocus(::GetFocus());
+            } else if (HIWORD(wParam) == 0) {
+                RestoreFocus();
+                return 0;
+            }
+            return ::DefWindowProcW(window_, message, wParam, lParam);
+        case WM_SETFOCUS:
+            // Given to the frame (a restore, or a control handing it up): on to the control.
+            RememberFocus(reinterpret_cast<HWND>(wParam));
+            RestoreFocus();
+            return 0;
         case WM_SYSCOLORCHANGE:
         case WM_SETTINGCHANGE: {
             // Only top-level windows are told; the controls redraw in the new
@@ -596,6 +610,21 @@ void TForm1::OnCommand(int id, int code) {
         case idJumplistErzeugen: JumplistErzeugenClick(); break;
         default: break;
     }
+}
+
+void TForm1::RememberFocus(HWND focus) {
+    if (focus && ::IsChild(window_, focus)) focusBeforeDeactivation_ = focus;
+}
+
+void TForm1::RestoreFocus() {
+    HWND target = focusBeforeDeactivation_;
+    // Gone (the in-place edit), hidden or disabled meanwhile: the tree.
+    const auto canTakeIt = [this](HWND control) {
+        return control && ::IsWindow(control) && ::IsChild(window_, control) && ::IsWindowEnabled(control) &&
+               (::GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+    };
+    if (!canTakeIt(target)) target = grid_ ? grid_->Handle() : nullptr;
+    if (target) ::SetFocus(target);
 }
 
 // ---- Commands ----

@@ -130,6 +130,10 @@ private:
     // Resizes the window only when its client area differs (WM_SIZE lays out).
     void SetClientSize(int width, int height);
     void OnCommand(int id, int code);
+    // The keyboard focus leaves with the window and comes back to the control
+    // that had it (the tree when that one cannot take it).
+    void RememberFocus(HWND focus);
+    void RestoreFocus();
     // Hand-overs from later starts (MainFormHandOver.cpp).
     LRESULT OnCopyData(const COPYDATASTRUCT& data);
     void AddHandedOverPaths();
@@ -202,6 +206,7 @@ private:
     // Files that failed to load and could not be copied aside yet.
     std::vector<std::u16string> notKeptAside_;
     HWND window_ = nullptr;
+    HWND focusBeforeDeactivation_ = nullptr;
     bool ownerDestroys_ = false;
     int dpi_ = kDesignDpi;
     std::map<ControlId, HWND> controls_;

@@ -151,7 +151,9 @@ HRESULT STDMETHODCALLTYPE AccessibleObject::get_accParent(IDispatch** parent) {
     return *parent ? S_OK : S_FALSE;
 }
 
-HRESULT STDMETHODCALLTYPE AccessibleObject::get_accHelp(VARIANT, BSTR* help) { return ReturnText({}, help); }
+HRESULT STDMETHODCALLTYPE AccessibleObject::get_accHelp(VARIANT child, BSTR* help) {
+    return get_accDescription(child, help);
+}
 HRESULT STDMETHODCALLTYPE AccessibleObject::get_accHelpTopic(BSTR* file, VARIANT, long* topic) {
     if (file) *file = nullptr;
     if (topic) *topic = 0;
@@ -210,6 +212,12 @@ bool VariantChildId(const VARIANT& child, long& id) {
     if (child.vt != VT_I4) return false;
     id = child.lVal;
     return true;
+}
+
+HRESULT ReturnNoFocus(HWND control, VARIANT* focus) {
+    if (!focus) return E_POINTER;
+    ::VariantInit(focus);
+    return ::GetAncestor(control, GA_ROOT) == ::GetForegroundWindow() ? S_OK : S_FALSE;
 }
 
 ComPtr<IEnumVARIANT> ChildIdEnumeration(std::vector<long> ids) {

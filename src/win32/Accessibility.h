@@ -25,8 +25,8 @@ ResultFromObjectFunction ReplaceResultFromObject(ResultFromObjectFunction functi
 ComPtr<IDispatch> WindowFrameAccessible(HWND window);
 
 // What every accessible object of the program shares: reference counting, no
-// type information behind IDispatch (clients call IAccessible directly), no
-// help, no keyboard shortcut, nothing to set. Objects of a control that is
+// type information behind IDispatch (clients call IAccessible directly), help
+// that repeats the description, no keyboard shortcut, nothing to set. Objects of a control that is
 // gone answer CO_E_OBJNOTCONNECTED.
 class AccessibleObject : public IAccessible {
 public:
@@ -44,6 +44,7 @@ public:
 
     // The parent of a control's client object is the system's object for its frame.
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
+    // The description again: readers that ask for help get the same text.
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override;
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override;
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override;
@@ -76,6 +77,9 @@ HRESULT ReturnText(const std::u16string& text, BSTR* out);
 HRESULT ReturnLong(long value, VARIANT* out);
 // The child id a VARIANT carries (VT_I4), or false.
 bool VariantChildId(const VARIANT& child, long& id);
+// get_accFocus when neither the object nor a child has the focus: VT_EMPTY,
+// S_OK, or S_FALSE while the control's window is not the foreground window.
+HRESULT ReturnNoFocus(HWND control, VARIANT* focus);
 // An enumeration of child ids (VT_I4), for a selection of several children.
 ComPtr<IEnumVARIANT> ChildIdEnumeration(std::vector<long> ids);
 

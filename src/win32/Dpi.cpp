@@ -1,5 +1,9 @@
 #include "win32/Dpi.h"
 
+#include <utility>
+
+#include "win32/SystemModule.h"
+
 namespace tarnlink::win32 {
 
 namespace {
@@ -9,7 +13,28 @@ Function LookUp(const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name)));
 }
 
+using ForMonitorFn = HRESULT(WINAPI*)(HMONITOR, MONITOR_DPI_TYPE, UINT*, UINT*);
+
+// shcore is not loaded until a window on a system without GetDpiForWindow asks.
+HRESULT WINAPI ShcoreDpiForMonitor(HMONITOR monitor, MONITOR_DPI_TYPE type, UINT* x, UINT* y) {
+    static const SystemModule shcore(L"shcore.dll");
+    static const auto function = shcore.Find<ForMonitorFn>("GetDpiForMonitor");
+    return function ? function(monitor, type, x, y) : E_NOTIMPL;
+}
+
+DpiSources& Sources() {
+    static DpiSources sources = SystemDpiSources();
+    return sources;
+}
+
 }  // namespace
+
+DpiSources SystemDpiSources() {
+    using ForWindowFn = UINT(WINAPI*)(HWND);
+    return DpiSources{LookUp<ForWindowFn>("GetDpiForWindow"), &ShcoreDpiForMonitor};
+}
+
+DpiSources ReplaceDpiSources(DpiSources sources) { return std::exchange(Sources(), sources); }
 
 int SystemDpi() {
     const HDC screen = ::GetDC(nullptr);
@@ -19,10 +44,18 @@ int SystemDpi() {
 }
 
 int WindowDpi(HWND window) {
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = LookUp<GetDpiForWindowFn>("GetDpiForWindow");
-    if (getDpiForWindow && window) {
-        if (const UINT dpi = getDpiForWindow(window)) return static_cast<int>(dpi);
+    const DpiSources& sources = Sources();
+    if (window && sources.forWindow) {
+        if (const UINT dpi = sources.forWindow(window)) return static_cast<int>(dpi);
+    }
+    // Windows 8.1 and 10 before 1607: the effective DPI of the window's monitor.
+    if (window && sources.forMonitor) {
+        UINT x = 0;
+        UINT y = 0;
+        const HMONITOR monitor = ::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+        if (monitor && SUCCEEDED(sources.forMonitor(monitor, MDT_EFFECTIVE_DPI, &x, &y)) && y > 0) {
+            return static_cast<int>(y);
+        }
     }
     return SystemDpi();
 }

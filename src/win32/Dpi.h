@@ -1,7 +1,10 @@
 #pragma once
 // Per-monitor DPI. Windows before 10 lack these calls, so they are looked up
-// at run time; without them everything runs at the system DPI.
+// at run time: a window's DPI comes from GetDpiForWindow (Windows 10 1607 on),
+// else from its monitor's GetDpiForMonitor (shcore, Windows 8.1 on), else it
+// is the system DPI.
 #include <windows.h>
+#include <shellscalingapi.h>
 
 namespace tarnlink::win32 {
 
@@ -13,5 +16,17 @@ RECT WindowRectForClient(int clientWidth, int clientHeight, DWORD style, DWORD e
 int SystemMetricForDpi(int index, int dpi);
 // A font's height in pixels for a size in points at a DPI (negative: character height).
 int FontHeightForPoints(int points, int dpi);
+
+// Where WindowDpi asks, in this order; a null one is a call the system lacks.
+// Tests put others in their place to play an older Windows.
+struct DpiSources {
+    UINT(WINAPI* forWindow)(HWND);
+    HRESULT(WINAPI* forMonitor)(HMONITOR, MONITOR_DPI_TYPE, UINT*, UINT*);
+};
+// The system's: user32's GetDpiForWindow and shcore's GetDpiForMonitor
+// (shcore loaded from the system folder when first asked).
+DpiSources SystemDpiSources();
+// Answers the sources they replace.
+DpiSources ReplaceDpiSources(DpiSources sources);
 
 }  // namespace tarnlink::win32

@@ -107,8 +107,16 @@ RECT ThemeData::Centred(HDC dc, int part, int state, const RECT& slot) const {
     return RECT{left, top, left + size.cx, top + size.cy};
 }
 
+namespace {
+SetWindowThemeFunction g_setWindowTheme = nullptr;  // none: uxtheme's
+}  // namespace
+
+SetWindowThemeFunction ReplaceSetWindowTheme(SetWindowThemeFunction function) {
+    return std::exchange(g_setWindowTheme, function);
+}
+
 bool UseExplorerStyle(HWND window) {
-    const auto setWindowTheme = Ux().setWindowTheme;
+    const auto setWindowTheme = g_setWindowTheme ? g_setWindowTheme : Ux().setWindowTheme;
     return setWindowTheme && SUCCEEDED(setWindowTheme(window, L"Explorer", nullptr));
 }
 

@@ -48,8 +48,13 @@ private:
 };
 
 // Gives the window the look of Explorer's own lists (a translucent selection
-// and hot row, where the theme has them). True when the system took it: the
-// window has then been sent WM_THEMECHANGED.
+// and hot row, where the theme has them). True when the system took it. The
+// window may or may not have been sent WM_THEMECHANGED (with visual styles off
+// it is not): a control opens its theme data itself.
 bool UseExplorerStyle(HWND window);
+// How UseExplorerStyle sets the window's theme (SetWindowTheme). Tests put a
+// stand-in in its place; answers the one it replaces.
+using SetWindowThemeFunction = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+SetWindowThemeFunction ReplaceSetWindowTheme(SetWindowThemeFunction function);
 
 }  // namespace tarnlink::win32

@@ -7,6 +7,7 @@
 #include "win32/Gdi.h"
 #include "win32/Accessibility.h"
 #include "win32/Pictures.h"
+#include "win32/UiAutomation.h"
 #include "win32/controls/FlatButtonAccessible.h"
 #include "win32/VisualStyles.h"
 #include "win32/WideText.h"
@@ -30,7 +31,16 @@ struct State {
     bool pressed = false;
     std::u16string hint;
     ComPtr<IAccessible> accessible;  // made on the first request
+    ComPtr<IRawElementProviderSimple> automation;  // the same for UI Automation
+    bool destroyed = false;          // WM_DESTROY came: no new object
 };
+
+// Tells the parent of a click, and UI Automation that the button was invoked.
+void Clicked(HWND button, const State* state) {
+    if (state && state->automation) RaiseUiaEvent(state->automation.Get(), kUiaInvokeInvokedEvent);
+    ::SendMessageW(::GetParent(button), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(button), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(button));
+}
 
 State* StateOf(HWND window) { return reinterpret_cast<State*>(::GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
@@ -171,13 +181,24 @@ bool FlatButton::IsPressed(HWND button) {
 
 IAccessible* FlatButton::Accessible(HWND button) {
     State* state = StateOf(button);
-    if (!state) return nullptr;
+    if (!state || state->destroyed) return nullptr;
     if (!state->accessible) state->accessible = MakeFlatButtonAccessible(button);
     return state->accessible.Get();
 }
 
+IRawElementProviderSimple* FlatButton::Automation(HWND button) {
+    State* state = StateOf(button);
+    if (!state || state->destroyed) return nullptr;
+    if (!state->automation) state->automation = MakeFlatButtonAutomation(button);
+    return state->automation.Get();
+}
+
 LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     State* state = ControlState<State>(window, message);
+    if (message == UiaCallMessage()) {
+        RunUiaCall(wParam);  // a UI Automation call from another thread
+        return 0;
+    }
     switch (message) {
         case WM_PAINT: {
             const PaintScope paint(window);
@@ -252,29 +273,34 @@ LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam
                 state->pressed = false;
                 ::ReleaseCapture();
                 ::InvalidateRect(window, nullptr, FALSE);
-                if (click) {
-                    ::SendMessageW(::GetParent(window), WM_COMMAND,
-                                   MAKEWPARAM(::GetDlgCtrlID(window), BN_CLICKED), reinterpret_cast<LPARAM>(window));
-                }
+                if (click) Clicked(window, state);
             }
             return 0;
         case WM_GETOBJECT:
+            // None while the button is being destroyed: then the system answers.
             if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
-                return ResultFromAccessible(wParam, Accessible(window));
+                if (IAccessible* object = Accessible(window)) return ResultFromAccessible(wParam, object);
+            } else if (IsUiaRootRequest(lParam)) {
+                if (IRawElementProviderSimple* provider = Automation(window)) {
+                    return ReturnUiaProvider(window, wParam, lParam, provider);
+                }
             }
             break;
         case WM_DESTROY:
+            if (state) state->destroyed = true;
             if (state && state->accessible) {
                 DisconnectFlatButtonAccessible(state->accessible.Get());
                 state->accessible.Reset();
             }
+            if (state && state->automation) {
+                DisconnectFlatButtonAutomation(state->automation.Get());
+                ForgetUiaProviders(window);
+                state->automation.Reset();
+            }
             return 0;
         case BM_CLICK:
             // What accessibility and automation tools send: a click, without the focus.
-            if (::IsWindowEnabled(window)) {
-                ::SendMessageW(::GetParent(window), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(window), BN_CLICKED),
-                               reinterpret_cast<LPARAM>(window));
-            }
+            if (::IsWindowEnabled(window)) Clicked(window, state);
             return 0;
         case WM_CAPTURECHANGED:
             if (state && state->pressed) {

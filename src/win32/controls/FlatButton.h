@@ -2,9 +2,10 @@
 // A flat picture button that never takes the keyboard focus: flat until the
 // pointer is over it, sunken while pressed, a click sends WM_COMMAND
 // (BN_CLICKED) to the parent like a push button, and so does BM_CLICK.
-// Screen readers see a push button (FlatButtonAccessible.cpp).
+// Screen readers see a push button (FlatButtonAccessible.cpp, FlatButtonAutomation.cpp).
 #include <windows.h>
 #include <oleacc.h>
+#include <uiautomationcore.h>
 
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ public:
     static bool IsPressed(HWND button);
     // Its object for screen readers (what WM_GETOBJECT hands over for OBJID_CLIENT).
     static IAccessible* Accessible(HWND button);
+    // Its UI Automation provider (for UiaRootObjectId): a Button with Invoke.
+    static IRawElementProviderSimple* Automation(HWND button);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

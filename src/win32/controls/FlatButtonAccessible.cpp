@@ -32,9 +32,7 @@ public:
         if (!name) return E_POINTER;
         *name = nullptr;
         if (const HRESULT checked = CheckSelf(child); checked != S_OK) return checked;
-        std::u16string text = WindowText(button_);
-        if (text.empty()) text = LabelBefore(button_);
-        return ReturnText(WithoutMnemonics(text), name);
+        return ReturnText(FlatButtonName(button_), name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         if (!value) return E_POINTER;
@@ -68,7 +66,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (!focus) return E_POINTER;
         ::VariantInit(focus);
-        return button_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
+        return button_ ? ReturnNoFocus(button_, focus) : CO_E_OBJNOTCONNECTED;  // never focused
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
         if (!selection) return E_POINTER;
@@ -134,6 +132,12 @@ private:
 };
 
 }  // namespace
+
+std::u16string FlatButtonName(HWND button) {
+    std::u16string text = WindowText(button);
+    if (text.empty()) text = LabelBefore(button);
+    return WithoutMnemonics(text);
+}
 
 ComPtr<IAccessible> MakeFlatButtonAccessible(HWND button) {
     return ComPtr<IAccessible>::Adopt(new FlatButtonAccessible(button));

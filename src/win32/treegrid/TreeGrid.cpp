@@ -72,6 +72,7 @@ TreeGrid::Impl::~Impl() {
     editTimer.reset();
     StopFileDrops();
     DisconnectAccessible();
+    DisconnectAutomation();
 }
 
 // ---- geometry ----
@@ -225,6 +226,10 @@ LRESULT TreeGrid::Impl::OnNotify(const NMHDR& hdr) {
 
 LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = window.Get();
+    if (message == UiaCallMessage()) {
+        RunUiaCall(wParam);  // a UI Automation call from another thread
+        return 0;
+    }
     switch (message) {
         case WM_CREATE:
             header = ::CreateWindowExW(0, WC_HEADERW, nullptr,
@@ -233,9 +238,13 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             scrollBar = ::CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | SBS_VERT, 0, 0, 0, 0, hwnd, nullptr,
                                           ::GetModuleHandleW(nullptr), nullptr);
             if (!header || !scrollBar) return -1;
-            // Explorer's look; its WM_THEMECHANGED opens the themes for it.
-            // Where the system cannot set it, they are opened here.
-            if (!UseExplorerStyle(hwnd)) OpenThemes();
+            // Explorer's look. Its WM_THEMECHANGED may open the themes, but
+            // the system need not send one (visual styles off): whatever it
+            // answers, the themes and the high-contrast setting are read here
+            // unless that message has just done it.
+            themesOpened = false;
+            UseExplorerStyle(hwnd);
+            if (!themesOpened) OpenThemes();
             StartFileDrops();
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 HDITEMW item{};
@@ -253,6 +262,7 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             edit.Release();
             StopFileDrops();
             DisconnectAccessible();
+            DisconnectAutomation();
             return 0;
         case WM_SIZE:
             Layout();
@@ -327,8 +337,13 @@ LRESULT TreeGrid::Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETOBJECT:
             // The object id travels in the low 32 bits.
+            // None while the control is being destroyed: then the system answers.
             if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
-                return ResultFromAccessible(wParam, AccessibleObjectForClients());
+                if (IAccessible* object = AccessibleObjectForClients()) return ResultFromAccessible(wParam, object);
+            } else if (IsUiaRootRequest(lParam)) {
+                if (IRawElementProviderSimple* root = AutomationRootForClients()) {
+                    return ReturnUiaProvider(hwnd, wParam, lParam, root);
+                }
             }
             break;
         case WM_GETDLGCODE:
@@ -473,5 +488,7 @@ void TreeGrid::EndEdit(bool commit) { impl_->EndEdit(commit); }
 HitInfo TreeGrid::HitTestAt(POINT point) const { return impl_->HitAt(point.x, point.y); }
 
 IAccessible* TreeGrid::Accessible() const { return impl_->AccessibleObjectForClients(); }
+
+IRawElementProviderSimple* TreeGrid::Automation() const { return impl_->AutomationRootForClients(); }
 
 }  // namespace tarnlink::win32

@@ -12,6 +12,7 @@
 #include <commctrl.h>
 #include <oleacc.h>
 #include <oleidl.h>
+#include <uiautomationcore.h>
 
 #include <cstdint>
 #include <memory>
@@ -112,6 +113,9 @@ public:
     // The control's object for screen readers (what WM_GETOBJECT hands over
     // for OBJID_CLIENT): role outline, one child per visible row.
     IAccessible* Accessible() const;
+    // Its UI Automation provider (what WM_GETOBJECT hands over for
+    // UiaRootObjectId): a Tree whose visible rows are TreeItems.
+    IRawElementProviderSimple* Automation() const;
 
 private:
     struct Impl;

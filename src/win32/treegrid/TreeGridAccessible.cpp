@@ -13,14 +13,27 @@ namespace tarnlink::win32 {
 
 namespace {
 
-constexpr unsigned kTicked = 1;
-constexpr unsigned kExpanded = 2;
 // More selection changes than this at once are told as one "changed within".
 constexpr std::size_t kManySelectionChanges = 20;
 
-unsigned RowState(const Node& node) { return (node.IsChecked() ? kTicked : 0) | (node.IsExpanded() ? kExpanded : 0); }
-
 }  // namespace
+
+unsigned TreeGrid::Impl::RowState(const Node& node) {
+    return (node.IsChecked() ? kTickedState : 0) | (node.IsExpanded() ? kExpandedState : 0);
+}
+
+std::u16string TreeGrid::Impl::DescriptionOf(const Node& node) const {
+    // As a list view in report view describes its items.
+    std::u16string text;
+    for (const ColumnSpan& span : Spans()) {
+        if (span.column == 0) continue;
+        const std::u16string cell = host.CellText(node, span.column);
+        if (cell.empty()) continue;
+        if (!text.empty()) text += u", ";
+        text += columns[static_cast<std::size_t>(span.column)].caption + u": " + cell;
+    }
+    return text;
+}
 
 class TreeGrid::Impl::Accessible final : public AccessibleObject {
 public:
@@ -72,17 +85,7 @@ public:
         const HRESULT resolved = Resolve(child, node);
         if (FAILED(resolved)) return resolved;
         if (!node) return S_FALSE;
-        // The other columns in display order, each as "caption: text", as a
-        // list view in report view describes its items.
-        std::u16string text;
-        for (const ColumnSpan& span : impl_->Spans()) {
-            if (span.column == 0) continue;
-            const std::u16string cell = impl_->host.CellText(*node, span.column);
-            if (cell.empty()) continue;
-            if (!text.empty()) text += u", ";
-            text += impl_->columns[static_cast<std::size_t>(span.column)].caption + u": " + cell;
-        }
-        return ReturnText(text, description);
+        return ReturnText(impl_->DescriptionOf(*node), description);
     }
 
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
@@ -125,7 +128,7 @@ public:
         if (!focus) return E_POINTER;
         ::VariantInit(focus);
         if (!impl_) return CO_E_OBJNOTCONNECTED;
-        if (::GetFocus() != impl_->window.Get()) return S_FALSE;
+        if (::GetFocus() != impl_->window.Get()) return ReturnNoFocus(impl_->window.Get(), focus);
         return ReturnLong(impl_->ChildIdOf(impl_->tree.FocusedNode()), focus);  // CHILDID_SELF when no row has it
     }
 
@@ -324,7 +327,9 @@ long TreeGrid::Impl::ChildIdOf(const Node* node) const {
 
 void TreeGrid::Impl::AnnounceFocus() {
     const long id = ChildIdOf(tree.FocusedNode());
-    if (id != CHILDID_SELF) ::NotifyWinEvent(EVENT_OBJECT_FOCUS, window.Get(), OBJID_CLIENT, id);
+    if (id == CHILDID_SELF) return;
+    ::NotifyWinEvent(EVENT_OBJECT_FOCUS, window.Get(), OBJID_CLIENT, id);
+    AutomationFocusChanged(*tree.FocusedNode());
 }
 
 void TreeGrid::Impl::Announce() {
@@ -348,7 +353,11 @@ void TreeGrid::Impl::Announce() {
         return found == now.rows.end() ? CHILDID_SELF : static_cast<long>(found - now.rows.begin()) + 1;
     };
 
-    if (now.rows != before.rows) notify(EVENT_OBJECT_REORDER, CHILDID_SELF);
+    ForgetGoneAutomationItems();
+    if (now.rows != before.rows) {
+        notify(EVENT_OBJECT_REORDER, CHILDID_SELF);
+        AutomationStructureChanged();
+    }
     // Rows that were there before: their names, ticks and expansion.
     std::unordered_map<const Node*, std::size_t> was;
     for (std::size_t i = 0; i < before.rows.size(); ++i) was.emplace(before.rows[i], i);
@@ -356,9 +365,27 @@ void TreeGrid::Impl::Announce() {
         const auto found = was.find(now.rows[i]);
         if (found == was.end()) continue;
         const long id = static_cast<long>(i) + 1;
-        if (before.names[found->second] != now.names[i]) notify(EVENT_OBJECT_NAMECHANGE, id);
-        if (before.states[found->second] != now.states[i]) notify(EVENT_OBJECT_STATECHANGE, id);
+        if (before.names[found->second] != now.names[i]) {
+            notify(EVENT_OBJECT_NAMECHANGE, id);
+            AutomationNameChanged(*now.rows[i], before.names[found->second], now.names[i]);
+        }
+        if (before.states[found->second] != now.states[i]) {
+            notify(EVENT_OBJECT_STATECHANGE, id);
+            AutomationStateChanged(*now.rows[i], before.states[found->second], now.states[i]);
+        }
     }
+
+    // The focused row moved (Ctrl+Up, a group above it opened or closed): its
+    // child id is its position, so the reader must hear the new one, or it
+    // reads whatever row now sits at the old id.
+    const auto idBefore = [&before](const Node* node) -> long {
+        const auto found = std::find(before.rows.begin(), before.rows.end(), node);
+        return found == before.rows.end() ? CHILDID_SELF : static_cast<long>(found - before.rows.begin()) + 1;
+    };
+    const bool focusedMoved = now.focused && now.focused == before.focused && idBefore(now.focused) != CHILDID_SELF &&
+                              idOf(now.focused) != CHILDID_SELF && idBefore(now.focused) != idOf(now.focused) &&
+                              ::GetFocus() == hwnd;
+    bool selectionTold = false;
 
     // The selection: one row alone, or the rows added and removed (nodes out
     // of sight have no child id and are not told).
@@ -373,19 +400,41 @@ void TreeGrid::Impl::Announce() {
     if (!added.empty() || !removed.empty()) {
         if (now.selected.size() == 1 && idOf(now.selected.front()) != CHILDID_SELF) {
             notify(EVENT_OBJECT_SELECTION, idOf(now.selected.front()));
+            AutomationSelectionEvent(now.selected.front(), kUiaElementSelectedEvent);
+            selectionTold = true;
         } else if (added.size() + removed.size() > kManySelectionChanges) {
             notify(EVENT_OBJECT_SELECTIONWITHIN, CHILDID_SELF);
+            AutomationSelectionEvent(nullptr, kUiaSelectionInvalidatedEvent);
         } else {
             for (const Node* n : removed) {
-                if (const long id = idOf(n); id != CHILDID_SELF) notify(EVENT_OBJECT_SELECTIONREMOVE, id);
+                if (const long id = idOf(n); id != CHILDID_SELF) {
+                    notify(EVENT_OBJECT_SELECTIONREMOVE, id);
+                    AutomationSelectionEvent(n, kUiaElementRemovedFromSelectionEvent);
+                }
             }
             for (const Node* n : added) {
-                if (const long id = idOf(n); id != CHILDID_SELF) notify(EVENT_OBJECT_SELECTIONADD, id);
+                if (const long id = idOf(n); id != CHILDID_SELF) {
+                    notify(EVENT_OBJECT_SELECTIONADD, id);
+                    AutomationSelectionEvent(n, kUiaElementAddedToSelectionEvent);
+                }
             }
         }
     }
 
-    if (now.focused != before.focused && ::GetFocus() == hwnd) AnnounceFocus();
+    if (focusedMoved) {
+        // A single selected row that moved too is told at its new id.
+        if (!selectionTold && now.selected.size() == 1) {
+            const long was = idBefore(now.selected.front());
+            const long is = idOf(now.selected.front());
+            if (was != CHILDID_SELF && is != CHILDID_SELF && was != is) {
+                notify(EVENT_OBJECT_SELECTION, is);
+                AutomationSelectionEvent(now.selected.front(), kUiaElementSelectedEvent);
+            }
+        }
+        AnnounceFocus();
+    } else if (now.focused != before.focused && ::GetFocus() == hwnd) {
+        AnnounceFocus();
+    }
 }
 
 }  // namespace tarnlink::win32

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/treeview/TreeLayout.h"
@@ -15,6 +16,7 @@
 #include "win32/DroppedFiles.h"
 #include "win32/Handles.h"
 #include "win32/Timer.h"
+#include "win32/UiAutomation.h"
 #include "win32/VisualStyles.h"
 #include "win32/treegrid/TreeGrid.h"
 
@@ -83,6 +85,7 @@ struct TreeGrid::Impl {
     ThemeData treeTheme;    // TREEVIEW (Explorer's): glyphs, hot row, selection
     ThemeData buttonTheme;  // BUTTON: check boxes
     bool highContrast = false;
+    bool themesOpened = false;  // OpenThemes ran (creation checks it)
 
     // Screen readers' view (TreeGridAccessible.cpp): the object handed to them,
     // made on the first request, and what the last WinEvents told them.
@@ -96,6 +99,17 @@ struct TreeGrid::Impl {
         std::vector<const Node*> selected;
         const Node* focused = nullptr;
     } announced;
+
+    // UI Automation's view (TreeGridAutomation.cpp): the tree, and one item
+    // per node a client was given, kept while its node lives, so that an
+    // item's runtime id stays with its node wherever the node moves. Events
+    // are raised only once a client asked for the tree: until then nothing
+    // loads uiautomationcore.
+    class AutomationRoot;
+    class AutomationItem;
+    ComPtr<IRawElementProviderSimple> automationRoot;  // an AutomationRoot
+    std::unordered_map<const Node*, ComPtr<IRawElementProviderSimple>> automationItems;  // AutomationItems
+    int nextRuntimeId = 1;
 
     std::optional<WindowTimer> editTimer;
     Node* editTimerNode = nullptr;
@@ -170,6 +184,32 @@ struct TreeGrid::Impl {
     void AnnounceFocus();
     // A visible row's child id (its position from 1), 0 for none.
     long ChildIdOf(const Node* node) const;
+    // The other columns, as "caption: text" in display order: a row's
+    // description (MSAA) and help text (UI Automation).
+    std::u16string DescriptionOf(const Node& node) const;
+    // Per row, what the events compare: ticked, expanded.
+    static constexpr unsigned kTickedState = 1;
+    static constexpr unsigned kExpandedState = 2;
+    static unsigned RowState(const Node& node);
+
+    // UI Automation (TreeGridAutomation.cpp).
+    IRawElementProviderSimple* AutomationRootForClients();
+    HRESULT AutomationRootFragment(IRawElementProviderFragment** out);
+    // Where a row is while it can be seen (client coordinates); empty when it
+    // is scrolled out of sight or inside a closed group.
+    RECT VisibleRowRect(const Node& node) const;
+    // The item of a node (made on first request); none once the control goes.
+    AutomationItem* AutomationItemOf(const Node* node);
+    // Items of nodes that are gone answer "not available" from now on.
+    void ForgetGoneAutomationItems();
+    void DisconnectAutomation();
+    // The events, raised where the WinEvents are sent (only once a client asked).
+    bool AutomationListening() const;
+    void AutomationStructureChanged();
+    void AutomationNameChanged(const Node& node, const std::u16string& before, const std::u16string& now);
+    void AutomationStateChanged(const Node& node, unsigned before, unsigned now);
+    void AutomationSelectionEvent(const Node* node, EVENTID event);  // none: on the tree
+    void AutomationFocusChanged(const Node& node);
 
     // In-place editing (TreeGridEdit.cpp).
     HWND BeginEdit(Node& node, int column);

@@ -19,6 +19,7 @@ void TreeGrid::Impl::OpenThemes() {
     highContrast = HighContrastOn();
     treeTheme = ThemeData::Open(window.Get(), L"TREEVIEW", dpi);
     buttonTheme = ThemeData::Open(window.Get(), L"BUTTON", dpi);
+    themesOpened = true;
     Invalidate();
 }
 

@@ -12,6 +12,7 @@
 #include "FormFixture.h"
 #include "support/DialogWatcher.h"
 #include "support/SkipOutsideCi.h"
+#include "support/WinEventRecorder.h"
 #include "win32/Dpi.h"
 #include "win32/Pictures.h"
 #include "win32/WideText.h"
@@ -29,7 +30,9 @@ using testing::RectInParent;
 using testing::TextOf;
 
 TEST_F(FormFixture, ControlsStandWhereDesignedAtNinetySixDpi) {
-    if (form.Dpi() != 96) TARNLINK_SKIP_OUTSIDE_CI("the prefix runs at " << form.Dpi() << " DPI");
+    if (form.Dpi() != 96) {
+        TARNLINK_SKIP_OUTSIDE_CI("the prefix runs at " << form.Dpi() << " DPI");
+    }
     RECT client{};
     ::GetClientRect(form.Handle(), &client);
     EXPECT_EQ(client.right, 577);
@@ -298,6 +301,19 @@ TEST_F(FormFixture, DraggingFollowsTheDropRules) {
 }
 
 // Holds Ctrl down in this thread's keyboard state while it lives.
+// Runs the message loop for `span` (out-of-context WinEvents arrive through it).
+void Pump(std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(5);
+    }
+}
+
 class CtrlHeld {
 public:
     CtrlHeld() {
@@ -342,6 +358,32 @@ TEST_F(FormFixture, CtrlUpAndCtrlDownMoveTheSelectionAndKeepTheFocusedRowInSight
     ::SendMessageW(grid, WM_KEYDOWN, VK_UP, 0);
     EXPECT_EQ(Entry(0, 1), last);
     EXPECT_EQ(tree().FocusedNode(), Entry(0, 0));
+}
+
+TEST_F(FormFixture, CtrlUpAndCtrlDownTellScreenReadersTheMovedRowsNewId) {
+    for (int i = 0; i < 3; ++i) form.Entries().eintragHinzufuegen(u"e" + ToDecimal(i), u"C:\\x.exe", u"", u"");
+    form.Grid().Refresh();
+    const HWND grid = form.Grid().Handle();
+    ::SetFocus(grid);
+    ::SendMessageW(grid, WM_KEYDOWN, VK_END, 0);  // e2, the fourth row, focused and selected
+    ASSERT_EQ(tree().FocusedNode(), Entry(0, 2));
+    testing::WinEventRecorder events(grid);
+    ASSERT_TRUE(events.Hooked());
+    const auto recorded = [&events] {
+        Pump(100ms);
+        return events.Take();
+    };
+    recorded();
+    {
+        const CtrlHeld ctrl;
+        ::SendMessageW(grid, WM_KEYDOWN, VK_UP, 0);
+    }
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"reorder 0", "selection 3", "focus 3"}));
+    {
+        const CtrlHeld ctrl;
+        ::SendMessageW(grid, WM_KEYDOWN, VK_DOWN, 0);
+    }
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"reorder 0", "selection 4", "focus 4"}));
 }
 
 TEST_F(FormFixture, TheSpinEditTakesNumbersStepsWithinOneToSixtyAndClampsOnLeaving) {

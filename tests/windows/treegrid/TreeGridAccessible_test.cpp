@@ -6,10 +6,14 @@
 // the WinEvents the changes send.
 #include <oleacc.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
 #include "GridFixture.h"
+#include "support/DestroyProbe.h"
+#include "support/WinEventRecorder.h"
 #include "win32/Accessibility.h"
 #include "win32/ComPtr.h"
 #include "win32/WideText.h"
@@ -73,15 +77,19 @@ struct AccessibleGridTest : GridTest {
         for (long id = 1; id <= count; ++id) {
             BSTR value = nullptr;
             BSTR description = nullptr;
+            BSTR help = nullptr;
             BSTR action = nullptr;
             VARIANT role;
             Acc().get_accValue(Child(id), &value);
             Acc().get_accDescription(Child(id), &description);
+            Acc().get_accHelp(Child(id), &help);
+            const std::string described = Take(description);
+            EXPECT_EQ(Take(help), described) << "help of child " << id;
             Acc().get_accDefaultAction(Child(id), &action);
             Acc().get_accRole(Child(id), &role);
             lines.push_back(Name(id) + " | " + Take(value) + " | " +
                             (role.lVal == ROLE_SYSTEM_OUTLINEITEM ? "item" : std::to_string(role.lVal)) + " | " +
-                            Take(description) + " | " + State(id) + " | " + Take(action));
+                            described + " | " + State(id) + " | " + Take(action));
         }
         return lines;
     }
@@ -155,8 +163,14 @@ TEST_F(AccessibleGridTest, TheChildrenFollowLoadsMovesRenamesTicksAndExpands) {
 
 TEST_F(AccessibleGridTest, FocusSelectionLocationHitTestAndNavigation) {
     VARIANT v;
-    // Nothing focused or selected yet.
+    // Nothing focused or selected yet; the focus is elsewhere in the active window.
     EXPECT_EQ(Acc().get_accSelection(&v), S_FALSE);
+    EXPECT_EQ(v.vt, VT_EMPTY);
+    ::SetForegroundWindow(parent_);
+    ::SetFocus(parent_);
+    ASSERT_EQ(::GetForegroundWindow(), parent_);
+    v.vt = VT_I4;
+    EXPECT_EQ(Acc().get_accFocus(&v), S_OK);
     EXPECT_EQ(v.vt, VT_EMPTY);
     ::SetFocus(Grid());
     ASSERT_EQ(Acc().get_accFocus(&v), S_OK);
@@ -227,7 +241,9 @@ struct HandOver {
     static inline IID id{};
     static inline WPARAM wParam = 0;
     static inline IUnknown* object = nullptr;
+    static inline int calls = 0;
     static LRESULT WINAPI Record(REFIID riid, WPARAM w, LPUNKNOWN unknown) {
+        ++calls;
         id = riid;
         wParam = w;
         object = unknown;
@@ -258,6 +274,16 @@ TEST_F(AccessibleGridTest, WmGetObjectHandsTheObjectToLresultFromObjectAndReturn
     }
 }
 
+TEST_F(AccessibleGridTest, WmGetObjectWhileTheControlIsBeingDestroyedGoesToTheSystem) {
+    DestroyProbe probe(Grid());
+    const auto previous = win32::ReplaceResultFromObject(&HandOver::Record);
+    HandOver::calls = 0;
+    grid_.reset();
+    win32::ReplaceResultFromObject(previous);
+    EXPECT_TRUE(probe.Asked());
+    EXPECT_EQ(HandOver::calls, 0);  // nothing, not even a null object, handed to LresultFromObject
+}
+
 TEST_F(AccessibleGridTest, AnObjectKeptPastTheControlAnswersNotConnected) {
     const auto kept = win32::ComPtr<IAccessible>::Share(grid_->Accessible());
     grid_.reset();
@@ -266,46 +292,6 @@ TEST_F(AccessibleGridTest, AnObjectKeptPastTheControlAnswersNotConnected) {
     BSTR name = nullptr;
     EXPECT_EQ(kept->get_accName(Child(1), &name), CO_E_OBJNOTCONNECTED);
 }
-
-// WinEvents of this process, recorded out of context (delivered while the thread pumps).
-class WinEventRecorder {
-public:
-    explicit WinEventRecorder(HWND window) {
-        window_ = window;
-        events_.clear();
-        hook_ = ::SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_NAMECHANGE, nullptr, &Record,
-                                  ::GetCurrentProcessId(), ::GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
-    }
-    ~WinEventRecorder() { ::UnhookWinEvent(hook_); }
-    WinEventRecorder(const WinEventRecorder&) = delete;
-    WinEventRecorder& operator=(const WinEventRecorder&) = delete;
-    bool Hooked() const { return hook_ != nullptr; }
-
-    // The events delivered since the last call, as "event child".
-    Lines Take() { return std::exchange(events_, {}); }
-
-private:
-    static void CALLBACK Record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
-        if (window != window_ || object != OBJID_CLIENT) return;
-        const char* name = nullptr;
-        switch (event) {
-            case EVENT_OBJECT_REORDER: name = "reorder"; break;
-            case EVENT_OBJECT_FOCUS: name = "focus"; break;
-            case EVENT_OBJECT_SELECTION: name = "selection"; break;
-            case EVENT_OBJECT_SELECTIONADD: name = "add"; break;
-            case EVENT_OBJECT_SELECTIONREMOVE: name = "remove"; break;
-            case EVENT_OBJECT_SELECTIONWITHIN: name = "within"; break;
-            case EVENT_OBJECT_STATECHANGE: name = "state"; break;
-            case EVENT_OBJECT_NAMECHANGE: name = "name"; break;
-            default: return;
-        }
-        events_.push_back(std::string(name) + " " + std::to_string(child));
-    }
-
-    static inline HWND window_ = nullptr;
-    static inline Lines events_;
-    HWINEVENTHOOK hook_ = nullptr;
-};
 
 struct WinEventTest : AccessibleGridTest {
     Lines Recorded(WinEventRecorder& events) {
@@ -340,9 +326,34 @@ TEST_F(WinEventTest, ChangesSendWinEvents) {
     EXPECT_EQ(Recorded(events), (Lines{"focus 0", "focus 2", "name 5"}));
     tree.MoveTo(&N("a"), &N("b"), TAttachMode::amInsertAfter);  // as a move command does
     grid_->Refresh();
-    EXPECT_EQ(Recorded(events), (Lines{"reorder 0"}));
+    // The focused and selected row a moved: the reader hears its new id.
+    EXPECT_EQ(Recorded(events), (Lines{"reorder 0", "selection 3", "focus 3"}));
     Key(VK_DOWN);  // from a (now third) to G2
     EXPECT_EQ(Recorded(events), (Lines{"selection 4", "focus 4"}));
+}
+
+TEST_F(WinEventTest, AFocusedRowShiftedByAGroupAboveIsToldAtItsNewId) {
+    ::SetFocus(Grid());
+    Click(At("c"));  // G1, a, b, G2, c: c is 5
+    Click(At("a"), MK_CONTROL);
+    Click(At("c"), MK_CONTROL);  // a selected alone, c focused
+    WinEventRecorder events(Grid());
+    ASSERT_TRUE(events.Hooked());
+    Click(At("G1", HitPart::hpButton));  // collapsed: c moves up to 3, a goes out of sight
+    EXPECT_EQ(Recorded(events), (Lines{"reorder 0", "state 1", "focus 3"}));
+    Click(At("G1", HitPart::hpButton));
+    EXPECT_EQ(Recorded(events), (Lines{"reorder 0", "state 1", "focus 5"}));
+    // The focused row alone selected: told as the selection too.
+    Click(At("c"));
+    Recorded(events);
+    Click(At("G1", HitPart::hpButton));
+    EXPECT_EQ(Recorded(events), (Lines{"reorder 0", "state 1", "selection 3", "focus 3"}));
+    // Not while the focus is elsewhere: the reader is not in the tree then.
+    ::SetFocus(parent_);
+    Recorded(events);
+    tree.SetExpanded(N("G1"), true);
+    grid_->Refresh();
+    EXPECT_EQ(Recorded(events), (Lines{"reorder 0", "state 1"}));
 }
 
 }  // namespace

@@ -90,6 +90,49 @@ TEST_F(GridTest, ThemedClassicAndHighContrastLooksDiffer) {
     EXPECT_EQ(Shot(Grid()).Region(box), themed.Region(box));
 }
 
+// SetWindowTheme as the system answers with visual styles off: it takes the
+// theme name and sends no WM_THEMECHANGED.
+HRESULT WINAPI SetThemeQuietly(HWND, LPCWSTR, LPCWSTR) { return S_OK; }
+
+struct QuietSetWindowTheme {
+    QuietSetWindowTheme() : previous(win32::ReplaceSetWindowTheme(&SetThemeQuietly)) {}
+    ~QuietSetWindowTheme() { win32::ReplaceSetWindowTheme(previous); }
+    QuietSetWindowTheme(const QuietSetWindowTheme&) = delete;
+    QuietSetWindowTheme& operator=(const QuietSetWindowTheme&) = delete;
+    win32::SetWindowThemeFunction previous;
+};
+
+TEST_F(GridTest, TheThemesAndHighContrastAreReadAtCreationWithoutAThemeChangeMessage) {
+    if (HTHEME theme = ::OpenThemeData(Grid(), L"TREEVIEW")) {
+        ::CloseThemeData(theme);
+    } else {
+        GTEST_SKIP() << "visual styles are off in this prefix";
+    }
+    const auto remake = [this] {
+        grid_.reset();
+        tree.Clear();
+        const QuietSetWindowTheme quiet;
+        Make("G1[a,b] G2[c] G3[]");
+        Click(At("b"));
+    };
+    const auto glyph = [this] { return grid_->PartRect(N("G1"), HitPart::hpButton); };
+    const auto inSelection = [this] {
+        const RECT row = grid_->RowRect(N("b"));
+        return POINT{500, (row.top + row.bottom) / 2};
+    };
+    remake();
+    const Shot themed(Grid());
+    ::SetWindowTheme(Grid(), L" ", L" ");  // the real call, with its message: classic drawing
+    EXPECT_NE(themed.Region(glyph()), Shot(Grid()).Region(glyph()));
+    {
+        const HighContrastFor highContrast;
+        remake();
+        const Shot contrast(Grid());
+        const POINT at = inSelection();
+        EXPECT_EQ(contrast.At(at.x, at.y), ::GetSysColor(COLOR_HIGHLIGHT));
+    }
+}
+
 TEST_F(GridTest, ThemedPartsAreSizedForTheWindowsDpi) {
     if (HTHEME theme = ::OpenThemeData(Grid(), L"BUTTON")) {
         ::CloseThemeData(theme);
