@@ -3,16 +3,16 @@
 // programs in alternating pairs (A B A B ...) and reports the median, minimum
 // and maximum of the pair ratios B/A and the 10th percentile of each side:
 //   1. open mode (a picked jump-list link) against launch_once.exe, one
-//      ShellExecuteW of the same target, parameters and folder: from the
-//      start of the process to its end;
+//      correct launch (COM in a single-threaded apartment, ShellExecuteExW
+//      with SEE_MASK_NOASYNC) of the same target, parameters and folder: from
+//      the start of the process to its end;
 //   2. default-start mode (a bare start beside a defaultstart.dat naming that
 //      target) against the same yardstick;
 //   3. window ready: tarnlink.exe /normal with 60 entries in six groups and 60
-//      pictures in the icon store against empty_window.exe, from the start of
-//      the process until its window is visible; then, with no goal, that
-//      figure split in two through same_controls.exe (the window's controls
-//      alone): those controls against the empty window, and tarnlink.exe
-//      against them.
+//      pictures in the icon store against same_controls.exe (the window's
+//      controls alone), from the start of the process until its window is
+//      visible; with no goal, the same against empty_window.exe, and the
+//      controls alone against the empty window.
 // Every launch must reach the target (bench_target.exe), which is waited for
 // before the next run. One more line gives the in-process jump-list build of
 // those 60 entries (median of repeated builds).
@@ -304,10 +304,10 @@ int wmain(int argc, wchar_t** argv) {
     win32::WriteWholeFile(launchFolder + std::u16string(kDefaultStartFileName),
                           EncodeDefaultStartRecord(targetFolder + targetName, EscapeParams(kTargetParams)));
 
-    // The yardstick gets what Tarnlink hands the shell: name part, parameters,
-    // folder part with its backslash (doubled before the closing quote, as
-    // CommandLineToArgvW reads it).
-    const std::wstring oneCall = Quoted(bin + u"launch_once.exe") + L" " + Quoted(targetName) + L" " +
+    // The yardstick gets what Tarnlink hands the shell: the full path,
+    // parameters, folder part with its backslash (doubled before the closing
+    // quote, as CommandLineToArgvW reads it).
+    const std::wstring oneCall = Quoted(bin + u"launch_once.exe") + L" " + Quoted(targetFolder + targetName) + L" " +
                                  Quoted(kTargetParams) + L" " + Quoted(targetFolder + u"\\");
     const std::wstring tarnlinkLaunch = Quoted(launchFolder + u"tarnlink.exe");
     const std::wstring openMode =
@@ -317,11 +317,11 @@ int wmain(int argc, wchar_t** argv) {
     bool met = true;
     const auto launch = [&](const std::wstring& commandLine) { return [&] { return TimeLaunch(commandLine, target); }; };
     if (wanted(L"open")) {
-        met &= Compare({"open mode against one ShellExecuteW", "one-call", "open", 1.20}, pairs, launch(oneCall),
+        met &= Compare({"open mode against one correct launch", "one-call", "open", 1.05}, pairs, launch(oneCall),
                        launch(openMode));
     }
     if (wanted(L"default")) {
-        met &= Compare({"default-start mode against one ShellExecuteW", "one-call", "default-start", 1.20}, pairs,
+        met &= Compare({"default-start mode against one correct launch", "one-call", "default-start", 1.05}, pairs,
                        launch(oneCall), launch(defaultStart));
     }
     if (!wanted(L"window")) return met ? 0 : 1;
@@ -331,18 +331,18 @@ int wmain(int argc, wchar_t** argv) {
     const double build = BuildSixtyEntries(windowFolder, 9);
     const std::wstring emptyWindow = Quoted(bin + u"empty_window.exe");
     const std::wstring configure = Quoted(windowFolder + u"tarnlink.exe") + L" /normal";
-    met &= Compare({"window ready with 60 entries and 60 pictures against an empty window", "empty", "tarnlink", 1.50},
-                   pairs, [&] { return TimeWindow(emptyWindow); }, [&] { return TimeWindow(configure); });
-    // The window figure split in two: what the window's controls cost by
-    // themselves, and what tarnlink adds to them.
     // The folder without its last backslash, which would escape the closing quote.
     const std::wstring sameControls = Quoted(bin + u"same_controls.exe") + L" " +
                                       Quoted(windowFolder.substr(0, windowFolder.size() - 1));
+    Compare({"window ready with 60 entries and 60 pictures against an empty window", "empty", "tarnlink", std::nullopt},
+            pairs, [&] { return TimeWindow(emptyWindow); }, [&] { return TimeWindow(configure); });
+    // The window figure split in two: what the window's controls cost by
+    // themselves, and what tarnlink adds to them (the goal).
     Compare({"the same controls alone against an empty window", "empty", "controls", std::nullopt}, pairs,
             [&] { return TimeWindow(emptyWindow); }, [&] { return TimeWindow(sameControls); });
-    Compare({"window ready with 60 entries and 60 pictures against the same controls alone", "controls", "tarnlink",
-             std::nullopt},
-            pairs, [&] { return TimeWindow(sameControls); }, [&] { return TimeWindow(configure); });
+    met &= Compare({"window ready with 60 entries and 60 pictures against the same controls alone", "controls",
+                    "tarnlink", 1.10},
+                   pairs, [&] { return TimeWindow(sameControls); }, [&] { return TimeWindow(configure); });
 
     std::printf("jump-list build of 60 entries with 60 pictures (in process): %.1f ms (median of 9)\n", build);
     return met ? 0 : 1;

@@ -7,11 +7,12 @@
 # Builds the `windows` preset's tarnlink.exe and the bench programs, then runs
 # tarnlink_bench.exe inside the build's Wine prefix (in Xvfb when there is no
 # display), with the prefix's server kept running so no run pays for its
-# start. It prints, for open mode and default-start mode against one
-# ShellExecuteW, and for the window ready with 60 entries against an empty
-# window, the median, minimum and maximum of the pair ratios and the 10th
-# percentile of each side; then the size of tarnlink.exe and whether it
-# carries debug sections. Exit code 0 when every goal is met.
+# start. It prints, for open mode and default-start mode against one correct
+# launch, and for the window ready with 60 entries against the same controls
+# alone (and, with no goal, against an empty window), the median, minimum and
+# maximum of the pair ratios and the 10th percentile of each side; then the
+# size of tarnlink.exe and whether it carries debug sections. Exit code 0 when
+# every goal is met.
 set -euo pipefail
 PAIRS="${1:-41}"
 ONLY="${2:-}"

@@ -6,17 +6,21 @@
 #include "core/launch/LaunchMessages.h"
 #include "core/launch/LaunchResult.h"
 #include "win32/Application.h"
+#include "win32/ComApartment.h"
 #include "win32/Environment.h"
 #include "win32/WideText.h"
 
 namespace tarnlink {
 
-void LaunchTarget(const std::u16string& fileName, const std::u16string& params, const std::u16string& folder) {
-    // No COM apartment of the launch's own: the launch modes create no COM
-    // objects, and ShellExecuteEx joins the apartment its extensions need for
-    // the length of the call when the thread is in none. One joined here would
-    // cost every launch the apartment's hidden window, and under Wine the
-    // display driver that window loads, for nothing the shell does not do itself.
+void LaunchTarget(const LaunchRequest& request) {
+    const ShellTarget target = ShellTargetFor(request.path, ExpandEnvStrings);
+    LaunchTarget(target.file, request.params, target.folder);
+}
+
+void LaunchTarget(const std::u16string& file, const std::u16string& params, const std::u16string& folder) {
+    // As ShellExecuteEx's documentation asks: COM initialised first, in a
+    // single-threaded apartment, which some shell extensions require.
+    const win32::ComApartment apartment(win32::ComApartment::Kind::Com);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
     // The process ends right after this call: NOASYNC makes the shell finish
@@ -27,7 +31,7 @@ void LaunchTarget(const std::u16string& fileName, const std::u16string& params, 
     info.hwnd = win32::ApplicationWindow();
     info.lpVerb = nullptr;  // the target's default verb
     // Empty texts travel as empty strings, never as null pointers.
-    info.lpFile = win32::Wide(fileName);
+    info.lpFile = win32::Wide(file);
     info.lpParameters = win32::Wide(params);
     info.lpDirectory = win32::Wide(folder);
     info.nShow = SW_SHOWNORMAL;

@@ -10,6 +10,7 @@
 #include "core/defaultstart/DefaultStartRecord.h"
 #include "core/launch/CommandLine.h"
 #include "core/storage/StorageFolder.h"
+#include "core/text/Text.h"
 #include "mainform/MainForm.h"
 #include "mainform/Storage.h"
 #include "support/DbugIntf.h"
@@ -30,7 +31,7 @@ void RunOpenMode(const std::u16string& argument) {
     WriteDebugLine(u"Name: " + request.fileName);
     WriteDebugLine(u"Path: " + request.folder);
     WriteDebugLine(u"Parameter: " + request.params);
-    LaunchTarget(request.fileName, request.params, request.folder);
+    LaunchTarget(request);
 }
 
 // A bare start launches the recorded default-start entry exactly as its jump-list
@@ -45,15 +46,15 @@ bool RunDefaultStartMode() {
     if (!bytes) return false;
     const auto record = DecodeDefaultStartRecord(*bytes);
     if (!record) return false;
-    LaunchRequest request = MakeLaunchRequest(record->path, record->escapedParams);
-    request.folder = ExpandEnvStrings(request.folder);
-    LaunchTarget(request.fileName, request.params, request.folder);
+    LaunchTarget(MakeLaunchRequest(record->path, record->escapedParams));
     return true;
 }
 
 // Add mode's paths as full paths: the window that may take them runs in another folder.
 std::vector<std::u16string> FullPaths(std::vector<std::u16string> paths) {
-    for (std::u16string& path : paths) path = win32::FullPath(path);
+    for (std::u16string& path : paths) {
+        if (!IsShellName(path)) path = win32::FullPathName(path);
+    }
     return paths;
 }
 
@@ -81,8 +82,11 @@ int RunWindowMode(const std::vector<std::u16string>& addPaths) {
     // OLE rather than plain COM: the window is a drag-and-drop target.
     const win32::ComApartment apartment(win32::ComApartment::Kind::Ole);
     win32::SetApplicationTitle(u"Tarnlink");
-    const std::u16string folder =
-        PrepareStorageFolder(choice, executableFolder, [](const Error& error) { win32::ShowError(error); });
+    bool storageReady = true;
+    const std::u16string folder = PrepareStorageFolder(choice, executableFolder, [&](const Error& error) {
+        storageReady = false;
+        win32::ShowError(error);
+    });
     TForm1 form(StandardDialogs(), folder);
     try {
         form.Create();
@@ -90,6 +94,8 @@ int RunWindowMode(const std::vector<std::u16string>& addPaths) {
         win32::ShowError(error);
     }
     if (adding) {
+        // What could not be read is not replaced: nothing is added or written.
+        if (!storageReady || form.StartupLoadFailed()) return 1;
         // The window is never shown and no message loop runs.
         try {
             form.AddAfterDragStart(addPaths);

@@ -66,13 +66,17 @@ void TForm1::JumplistErzeugenClick() {
 
 void TForm1::DeleteStaleIconFiles(bool committed) {
     if (!savedIconIndexes_) return;
-    const std::u16string iconsFolder = folder_ + std::u16string(kIconFolderName) + u"\\";
-    std::u16string iconMask = u"*";
-    iconMask += kIconFileExtension;
-    const auto existing = win32::FileNamesIn(iconsFolder, iconMask);
-    for (const std::u16string& fileName :
-         IconFilesToDelete(existing, savedIconIndexes_->current, savedIconIndexes_->previous, committed)) {
-        win32::DeleteFiles(iconsFolder, fileName);
+    const std::u16string icons = folder_ + std::u16string(kIconFolderName);
+    // Never through a link to another place (the save refuses one too).
+    if (!win32::IsReparsePoint(icons)) {
+        // Every name, not a "*.ico" mask, which also matches 8.3 short names;
+        // only files of Tarnlink's own form are answered, each deleted by its
+        // exact name.
+        const auto existing = win32::FileNamesIn(icons + u"\\", u"*");
+        for (const std::u16string& fileName :
+             IconFilesToDelete(existing, savedIconIndexes_->current, savedIconIndexes_->previous, committed)) {
+            win32::DeleteFileForced(icons + u"\\" + fileName);
+        }
     }
     savedIconIndexes_.reset();
 }

@@ -10,10 +10,12 @@
 #include "core/text/Text.h"
 #include "support/DbugIntf.h"
 #include "support/UserSid.h"
+#include "mainform/Storage.h"
 #include "core/picture/ScaleBitmap.h"
 #include "win32/Accessibility.h"
 #include "win32/Application.h"
 #include "win32/Dialogs.h"
+#include "win32/DllSearch.h"
 #include "win32/Dpi.h"
 #include "win32/DroppedFiles.h"
 #include "win32/Files.h"
@@ -92,6 +94,7 @@ HWND TForm1::Control(ControlId id) const {
 }
 
 void TForm1::Create() {
+    win32::BindSystemDllsLoadedByName();
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     win32::RegisterWindowClassOnce(kWindowClass, &TForm1::WindowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0,
                                    ::LoadIconW(instance, L"MAINICON"));
@@ -322,6 +325,15 @@ void TForm1::FormCreate() {
             win32::ShowError(error);
         }
     };
+    // A list or icon store that could not be read: add mode then saves nothing.
+    const auto load = [this](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const Error& error) {
+            startupLoadFailed_ = true;
+            win32::ShowError(error);
+        }
+    };
     LARGE_INTEGER counter{};
     ProgramRandom().SetSeed(::QueryPerformanceCounter(&counter) ? static_cast<std::uint32_t>(counter.LowPart)
                                                                   : static_cast<std::uint32_t>(::GetTickCount()));
@@ -329,13 +341,17 @@ void TForm1::FormCreate() {
     win32::AllowFileDropsFromTheShell(window_);  // when run as administrator
     step([this] { ReadJumplistSize(); });
 
+    // No list is a first start, not a failure; nor is a list without pictures.
     const std::u16string listPath = folder_ + std::u16string(kEntryListFileName);
-    const std::u16string iconsFolder = folder_ + std::u16string(kIconFolderName);
-    const std::u16string indexPath = iconsFolder + u"\\" + std::u16string(kIconIndexFileName);
     if (win32::FileExists(listPath)) {
-        step([&] { LoadEntryListFile(listPath); });
-        if (win32::FileExists(indexPath)) {
-            step([&] { LoadIconStore(indexPath); });
+        load([&] { LoadEntryListFile(listPath); });
+        std::u16string iconsFolder;
+        load([&] { iconsFolder = UsableIconsFolder(folder_); });
+        const std::u16string indexPath = iconsFolder + std::u16string(kIconIndexFileName);
+        if (iconsFolder.empty()) {
+            // Refused above: a link to another place.
+        } else if (win32::FileExists(indexPath)) {
+            load([&] { LoadIconStore(indexPath); });
         } else if (!win32::FolderExists(iconsFolder)) {
             WriteDebugLine(u"Ordner erschaffen");
             step([&] { win32::EnsureFolder(iconsFolder); });
@@ -361,9 +377,8 @@ void TForm1::LoadEntryListFile(const std::u16string& path) {
             throw EFOpenError(u"Cannot open file \"" + path + u"\". " + win32::SystemErrorMessage(::GetLastError()));
         }
         LoadEntryList(entries_.VST, *bytes);
-    } catch (const Error&) {
-        // Kept aside before any build can write over it.
-        win32::CopyAside(path);
+    } catch (const Error& error) {
+        KeepAside(path, error);
         throw;
     }
 }
@@ -371,9 +386,10 @@ void TForm1::LoadEntryListFile(const std::u16string& path) {
 void TForm1::LoadIconStore(const std::u16string& indexPath) {
     const auto index = win32::TryReadWholeFile(indexPath);
     if (!index) {
-        const unsigned long error = ::GetLastError();
-        win32::CopyAside(indexPath);
-        throw EFOpenError(u"Cannot open file \"" + indexPath + u"\". " + win32::SystemErrorMessage(error));
+        const EFOpenError error(u"Cannot open file \"" + indexPath + u"\". " +
+                                win32::SystemErrorMessage(::GetLastError()));
+        KeepAside(indexPath, error);
+        throw error;
     }
     const std::u16string iconsFolder = std::u16string(FolderPart(indexPath));
     auto pictures = LoadIconPictures(*index, [&](std::u16string_view fileName) {
@@ -394,8 +410,32 @@ void TForm1::LoadIconStore(const std::u16string& indexPath) {
     icons_.AppendAll(std::move(loaded));
 }
 
+void TForm1::KeepAside(const std::u16string& path, const Error& loadError) {
+    // A copy beside it, before any build can write over it.
+    try {
+        win32::CopyAside(path);
+    } catch (const Error& copyError) {
+        notKeptAside_.push_back(path);
+        throw EFCreateError(loadError.Message() + u"\r\n\r\n" + copyError.Message() + u"\r\n\r\n" +
+                            kNotReplacedWithoutCopy);
+    }
+}
+
+void TForm1::KeepDamagedFilesAside() {
+    // Tried again at each save: the program that held the file may be done with it.
+    while (!notKeptAside_.empty()) {
+        try {
+            win32::CopyAside(notKeptAside_.back());
+        } catch (const Error& copyError) {
+            throw EFCreateError(copyError.Message() + u"\r\n\r\n" + kNotReplacedWithoutCopy);
+        }
+        notKeptAside_.pop_back();
+    }
+}
+
 TIconDateiNamen TForm1::SaveIconStore() {
-    const std::u16string iconsFolder = folder_ + std::u16string(kIconFolderName) + u"\\";
+    KeepDamagedFilesAside();
+    const std::u16string iconsFolder = UsableIconsFolder(folder_);
     // The local folder, where one is used, is made when first needed.
     win32::EnsureFolder(folder_);
     win32::EnsureFolder(iconsFolder);
@@ -415,6 +455,7 @@ TIconDateiNamen TForm1::SaveIconStore() {
 }
 
 void TForm1::SaveEntryListFile() {
+    KeepDamagedFilesAside();
     win32::WriteWholeFile(folder_ + std::u16string(kEntryListFileName), SaveEntryList(entries_.VST));
     savedTree_ = Snapshot();  // what closing the window compares with
 }
@@ -604,7 +645,7 @@ void TForm1::addEntryClick() {
 }
 
 void TForm1::AddFolderClick() {
-    const auto folder = dialogs_.chooseFolder(window_, win32::CurrentFolder());
+    const auto folder = dialogs_.chooseFolder(window_, win32::DialogStartFolder());
     if (!folder) return;
     RunCommand([&] { entries_.AddFolderClick(*folder); });
 }
@@ -650,7 +691,11 @@ void TForm1::MaxJumplistItemsSpinEditChange() {
 }
 
 void TForm1::AddAfterDragStart(std::span<const std::u16string> paths) {
-    // The paths as given: a shortcut here becomes an entry of the shortcut file itself.
+    // A list or icon store that could not be read is not replaced by one that
+    // holds these paths alone: nothing is added and nothing is written.
+    if (startupLoadFailed_) return;
+    // The paths as given (made absolute by the caller): a shortcut here
+    // becomes an entry of the shortcut file itself.
     RunCommand([&] { entries_.AddCommandLinePaths(paths, win32::FileSystemFolders()); });
     // Also after a refusal: no window will be shown, so this run's only save is the build.
     JumplistErzeugenClick();

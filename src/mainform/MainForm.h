@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/entries/EntryForm.h"
+#include "core/errors/Errors.h"
 #include "core/entries/TreeSnapshot.h"
 #include "core/iconstore/IconStore.h"
 #include "core/picture/PictureSet.h"
@@ -37,6 +38,11 @@ struct FormDialogs {
 };
 FormDialogs StandardDialogs();
 
+// Added to the report of a damaged or unreadable file that could not be
+// copied aside: the saves that would replace it are refused until it can be.
+inline constexpr char16_t kNotReplacedWithoutCopy[] =
+    u"Tarnlink does not save over this file before a copy of it could be kept.";
+
 class TForm1 : private win32::ITreeGridHost, private IMessageService, private IEntryPictures {
 public:
     // `folder` holds the stored files (with its trailing backslash); by default
@@ -54,8 +60,12 @@ public:
 
     // Add mode: adds each path as an entry (a shortcut is not read here), in
     // order until the limit refuses one, and publishes the jump list once,
-    // also when an entry was refused.
+    // also when an entry was refused. After a failed start-up load it does
+    // nothing at all.
     void AddAfterDragStart(std::span<const std::u16string> paths);
+    // Whether start-up could not read the stored list or icon store (a
+    // missing one is a first start, not a failure).
+    bool StartupLoadFailed() const { return startupLoadFailed_; }
     // From here on the window takes what a later start of the same folder
     // hands over (WM_COPYDATA) when it carries `secret`: a request to come to
     // the front, or paths to add as add mode would add them.
@@ -134,6 +144,12 @@ private:
     void ReadJumplistSize();
     void LoadEntryListFile(const std::u16string& path);
     void LoadIconStore(const std::u16string& indexPath);
+    // Copies a file that failed to load aside; when that fails too, raises
+    // both reasons in one error and keeps the file from being replaced.
+    void KeepAside(const std::u16string& path, const Error& loadError);
+    // Before a save: copies aside what could not be copied at start-up, or
+    // raises, so the save does not replace it.
+    void KeepDamagedFilesAside();
 
     // Runs a command: the panel's fields go to the rules and back, the tree is
     // redrawn, and an error that ends the command is shown in a message box.
@@ -182,6 +198,9 @@ private:
 
     FormDialogs dialogs_;
     std::u16string folder_;
+    bool startupLoadFailed_ = false;
+    // Files that failed to load and could not be copied aside yet.
+    std::vector<std::u16string> notKeptAside_;
     HWND window_ = nullptr;
     bool ownerDestroys_ = false;
     int dpi_ = kDesignDpi;

@@ -1,5 +1,6 @@
 #include "mainform/Storage.h"
 
+#include "core/iconstore/IconCleanup.h"
 #include "core/iconstore/IconStore.h"
 #include "win32/Files.h"
 
@@ -13,12 +14,15 @@ namespace {
 void CopyFirstFiles(const std::u16string& from, const std::u16string& to) {
     win32::EnsureFolder(to);
     const std::u16string icons = std::u16string(kIconFolderName) + u"\\";
-    std::u16string iconMask = u"*";
-    iconMask += kIconFileExtension;
-    const bool hasIcons = win32::FolderExists(from + icons);
-    if (hasIcons) win32::EnsureFolder(to + icons);
-    for (const std::u16string& file : FilesToCopy(hasIcons ? win32::FileNamesIn(from + icons, iconMask)
-                                                           : std::vector<std::u16string>{})) {
+    const bool hasIcons = win32::FolderExists(UsableIconsFolder(from));
+    if (hasIcons) win32::EnsureFolder(UsableIconsFolder(to));
+    std::vector<std::u16string> iconFiles;
+    if (hasIcons) {
+        for (std::u16string& name : win32::FileNamesIn(from + icons, u"*")) {
+            if (IsIconFileName(name)) iconFiles.push_back(std::move(name));
+        }
+    }
+    for (const std::u16string& file : FilesToCopy(iconFiles)) {
         // Only what is there: a list without pictures or record is copied as it is.
         if (!win32::FileExists(from + file)) continue;
         win32::CopyWholeFile(from + file, to + file);
@@ -26,6 +30,17 @@ void CopyFirstFiles(const std::u16string& from, const std::u16string& to) {
 }
 
 }  // namespace
+
+std::u16string UsableIconsFolder(const std::u16string& folder) {
+    const std::u16string icons = folder + std::u16string(kIconFolderName);
+    if (win32::IsReparsePoint(icons)) {
+        throw EFOpenError(u"The folder \"" + icons +
+                          u"\" is a link to another place (a junction or a symbolic link). Tarnlink keeps its "
+                          u"pictures only in a folder of its own and does not use it: put a plain folder in its "
+                          u"place.");
+    }
+    return icons + u"\\";
+}
 
 std::u16string PrepareStorageFolder(const std::u16string& executableFolder, IStorageQueries& queries,
                                     const std::function<void(const Error&)>& report) {

@@ -8,6 +8,12 @@
 
 namespace tarnlink {
 
+// The folder "icons" in `folder` (trailing backslash), with its trailing
+// backslash. Raises EFOpenError when it is a reparse point (a junction or a
+// symbolic link): what it leads to is not Tarnlink's, and the icon clean-up
+// would delete there.
+std::u16string UsableIconsFolder(const std::u16string& folder);
+
 // Chooses the folder (ChooseStorageFolder) and, on the first use of the local
 // folder, creates it and copies the executable's folder's files into it. Each
 // problem (no local folder, a folder that cannot be created, a file that

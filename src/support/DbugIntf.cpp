@@ -16,7 +16,6 @@ namespace {
 
 constexpr wchar_t kViewerWindowClass[] = L"TfmDebug";
 constexpr wchar_t kViewerKey[] = L"Software\\GExperts";
-constexpr char16_t kViewerDefaultFileName[] = u"GExpertsDebugWindow.exe";
 constexpr DWORD kViewerIdleWaitMs = 3000;
 
 HWND FindViewerWindow() { return ::FindWindowW(kViewerWindowClass, nullptr); }
@@ -53,11 +52,14 @@ DebugChannel& SharedChannel() {
 }  // namespace
 
 HWND DebugChannel::LaunchViewer() {
-    if (startFailed_) return nullptr;
+    // Started at most once a run; a viewer that showed no window counts as failed.
+    if (startFailed_ || started_) return nullptr;
 
-    std::u16string path = ReadViewerPath();
-    if (TrimControlAndSpace(path).empty()) path = win32::ExecutableFolder() + kViewerDefaultFileName;
-    if (TrimControlAndSpace(path).empty() || !win32::FileExists(path)) {
+    // Only the viewer the registry names, by its absolute path: a program of
+    // the viewer's name beside the executable (a download folder) is never
+    // started, nor a relative name the system would look for.
+    const std::u16string path = ReadViewerPath();
+    if (!IsFullPath(path) || !win32::FileExists(path)) {
         startFailed_ = true;
         return nullptr;
     }
@@ -67,6 +69,7 @@ HWND DebugChannel::LaunchViewer() {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOW;
     PROCESS_INFORMATION process{};
+    started_ = true;
     if (!::CreateProcessW(win32::Wide(path), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           &process)) {
         startFailed_ = true;
@@ -75,8 +78,10 @@ HWND DebugChannel::LaunchViewer() {
     const win32::KernelHandle processHandle(process.hProcess);
     const win32::KernelHandle threadHandle(process.hThread);
     ::WaitForInputIdle(processHandle.Get(), kViewerIdleWaitMs);
-    // A viewer that started but shows no window is tried again by the next line.
-    return FindViewerWindow();
+    const HWND viewer = FindViewerWindow();
+    // Not started again for every later line, each after another wait.
+    if (!viewer) startFailed_ = true;
+    return viewer;
 }
 
 void DebugChannel::WriteMessage(std::u16string_view line, std::uint8_t kind) {

@@ -16,6 +16,11 @@
 
 namespace tarnlink::win32 {
 
+namespace {
+// The folder of the file last chosen in the open dialog.
+std::u16string g_lastChosenFolder;
+}  // namespace
+
 std::optional<std::u16string> ChooseFileToOpen(HWND owner) {
     std::vector<wchar_t> buffer(32768, L'\0');
     OPENFILENAMEW dialog{};
@@ -23,10 +28,24 @@ std::optional<std::u16string> ChooseFileToOpen(HWND owner) {
     dialog.hwndOwner = owner;
     dialog.lpstrFile = buffer.data();
     dialog.nMaxFile = static_cast<DWORD>(buffer.size());
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
-    if (!::GetOpenFileNameW(&dialog)) return std::nullopt;
-    return FromWide(buffer.data());
+    dialog.lpstrInitialDir = g_lastChosenFolder.empty() ? nullptr : Wide(g_lastChosenFolder);
+    // The current folder must not follow the user's browsing (it is where a
+    // bare name is looked for). Microsoft documents NOCHANGEDIR as without
+    // effect for the Open dialog, so the folder is also put back below.
+    dialog.Flags =
+        OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR;
+    const std::u16string current = CurrentFolder();
+    const BOOL chosen = ::GetOpenFileNameW(&dialog);
+    if (!current.empty()) ::SetCurrentDirectoryW(Wide(current));
+    if (!chosen) return std::nullopt;
+    std::u16string file = FromWide(buffer.data());
+    // Without its last backslash, as the current folder reads (a root keeps it).
+    g_lastChosenFolder = std::u16string(FolderPart(file));
+    if (g_lastChosenFolder.size() > 3 && g_lastChosenFolder.back() == u'\\') g_lastChosenFolder.pop_back();
+    return file;
 }
+
+std::u16string DialogStartFolder() { return g_lastChosenFolder.empty() ? CurrentFolder() : g_lastChosenFolder; }
 
 std::u16string CurrentFolder() {
     const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
@@ -86,7 +105,7 @@ HWND FindEditBox(HWND dialog) {
 // Judges a folder the user typed: a folder that does not exist is accepted
 // only after the prompt. True when the chooser may close with it.
 bool AcceptTypedFolder(HWND dialog, ChooserState& state, const std::u16string& typed) {
-    const std::u16string path = FullPath(typed);
+    const std::u16string path = FullPathName(typed);
     if (!FolderExists(path) && ::MessageBoxW(dialog, Wide(std::u16string(kCreateFolderPrompt)), L"Bestätigen",
                                              MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return false;

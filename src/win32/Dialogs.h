@@ -7,10 +7,14 @@
 
 namespace tarnlink::win32 {
 
-// A single existing file, no filter and no initial folder. The dialog is not
-// told to keep the current folder, so a confirmed choice makes the file's
-// folder the process's current folder. None when cancelled.
+// A single existing file, no filter. The process's current folder stays as it
+// was; the dialog starts in the folder of the file last chosen in it (none set
+// before the first choice). None when cancelled.
 std::optional<std::u16string> ChooseFileToOpen(HWND owner);
+
+// Where the next dialog starts: the folder of the file last chosen with
+// ChooseFileToOpen, or the current folder before any choice.
+std::u16string DialogStartFolder();
 
 inline constexpr char16_t kCreateFolderPrompt[] =
     u"Das angegebene Verzeichnis existiert nicht. Soll es angelegt werden?";

@@ -56,13 +56,15 @@ std::optional<std::vector<std::uint8_t>> TryReadWholeFile(const std::u16string& 
     return bytes;
 }
 
-std::u16string FullPath(const std::u16string& path) {
-    const DWORD needed = ::GetFullPathNameW(Wide(path), 0, nullptr, nullptr);
-    if (needed == 0) return path;
-    std::vector<wchar_t> buffer(needed);
-    const DWORD length = ::GetFullPathNameW(Wide(path), needed, buffer.data(), nullptr);
-    if (length == 0 || length >= needed) return path;
-    return FromWide(buffer.data(), length);
+std::u16string FullPathName(const std::u16string& path) {
+    if (path.empty()) return path;
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFullPathNameW(Wide(path), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        if (length == 0) return path;
+        if (length < buffer.size()) return FromWide(buffer.data(), length);
+        buffer.resize(length);  // too small: length is the size needed
+    }
 }
 
 std::u16string SystemErrorMessage(unsigned long code) {
@@ -166,14 +168,28 @@ void CopyWholeFile(const std::u16string& from, const std::u16string& to) {
 }
 
 std::u16string CopyAside(const std::u16string& path) {
+    DWORD error = ERROR_FILE_EXISTS;
+    std::u16string copy;
     for (int number = 1; number < 10000; ++number) {
-        const std::u16string copy = path + u".damaged-" + ToDecimal(number);
+        copy = path + u".damaged-" + ToDecimal(number);
         if (::CopyFileW(Wide(path), Wide(copy), TRUE)) return copy;
         // Taken already: try the next number; any other failure ends it.
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return {};
+        error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
-    return {};
+    throw EFCreateError(u"Cannot copy file \"" + path + u"\" to \"" + copy + u"\". " + SystemErrorMessage(error));
+}
+
+void DeleteFileForced(const std::u16string& path) {
+    if (::DeleteFileW(Wide(path))) return;
+    ::SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(Wide(path));
+}
+
+bool IsReparsePoint(const std::u16string& path) {
+    // The attributes of the name itself: GetFileAttributes does not follow it.
+    const DWORD attributes = ::GetFileAttributesW(Wide(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 std::vector<std::u16string> FileNamesIn(const std::u16string& folder, const std::u16string& mask) {

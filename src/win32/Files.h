@@ -39,8 +39,17 @@ void DeleteFiles(const std::u16string& folder, const std::u16string& mask);
 
 // Copies a damaged file to a new file beside it whose name says so
 // ("settings.dat.damaged-1", "-2", ...), never replacing an earlier copy.
-// Answers the copy's path, or empty when no copy could be made.
+// Answers the copy's path; raises EFCreateError "Cannot copy file ..." with
+// the system's reason when no copy could be made.
 std::u16string CopyAside(const std::u16string& path);
+
+// Deletes the file of exactly this path (its attributes made normal when the
+// first try is refused); a file that still resists is left alone.
+void DeleteFileForced(const std::u16string& path);
+
+// Whether `path` is a reparse point (a junction, a symbolic link): it leads
+// somewhere else, which the program must not take for its own folder.
+bool IsReparsePoint(const std::u16string& path);
 
 // The names (without folder) of the files in `folder` matching `mask`.
 std::vector<std::u16string> FileNamesIn(const std::u16string& folder, const std::u16string& mask);
@@ -58,9 +67,9 @@ void EnsureFolder(const std::u16string& path);
 // file ..." with the system's reason when that fails.
 void CopyWholeFile(const std::u16string& from, const std::u16string& to);
 
-// The path made absolute against the current folder (GetFullPathNameW); as
-// given when the system cannot.
-std::u16string FullPath(const std::u16string& path);
+// The full path of `path` (GetFullPathNameW: relative to the current folder,
+// "." and ".." resolved); the path as given when the system cannot make one.
+std::u16string FullPathName(const std::u16string& path);
 
 // The system's text for a Win32 error code, without the trailing line break.
 std::u16string SystemErrorMessage(unsigned long code);

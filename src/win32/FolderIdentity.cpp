@@ -33,13 +33,13 @@ std::optional<std::u16string> FinalPathOfExisting(const std::u16string& folder) 
 }  // namespace
 
 std::u16string FinalFolderPath(const std::u16string& folder) {
-    std::u16string path = FullPath(folder);
+    std::u16string path = FullPathName(folder);
     while (!path.empty() && (path.back() == u'\\' || path.back() == u'/')) path.pop_back();
     std::u16string rest;
     for (;;) {
         if (auto final = FinalPathOfExisting(path + u"\\")) return *final + rest;
         const std::size_t cut = path.find_last_of(u"\\/");
-        if (cut == std::u16string::npos || cut == 0) return FullPath(folder);
+        if (cut == std::u16string::npos || cut == 0) return FullPathName(folder);
         rest = path.substr(cut) + rest;
         path.resize(cut);
     }

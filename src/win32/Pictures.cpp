@@ -93,8 +93,10 @@ void BlendPicture(HDC dc, int x, int y, const AlphaBitmap& picture) {
     if (!bitmap || !source) return;
     const SelectScope select(source.Get(), bitmap.Get());
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    ::AlphaBlend(dc, x, y, picture.Width(), picture.Height(), source.Get(), 0, 0, picture.Width(), picture.Height(),
-                 blend);
+    // gdi32's own export, the same function as msimg32's AlphaBlend: msimg32
+    // is no KnownDLL, and one fewer DLL to load.
+    ::GdiAlphaBlend(dc, x, y, picture.Width(), picture.Height(), source.Get(), 0, 0, picture.Width(),
+                    picture.Height(), blend);
 }
 
 IconHandle AssociatedIcon(const std::u16string& path) {

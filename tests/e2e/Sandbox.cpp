@@ -180,14 +180,15 @@ ProgramAndArguments SplitCommandLine(const std::u16string& commandLine) {
 }
 
 ChildProcess::ChildProcess(const std::u16string& program, const std::u16string& arguments,
-                           const EnvironmentOverrides& environment) {
+                           const EnvironmentOverrides& environment, const std::u16string& currentFolder) {
     std::u16string commandLine = u"\"" + program + u"\" " + arguments;
     std::u16string block = EnvironmentBlock(environment);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
     if (!::CreateProcessW(Wide(program), reinterpret_cast<wchar_t*>(commandLine.data()), nullptr, nullptr, FALSE,
-                          CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &info)) {
+                          CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, block.data(),
+                          currentFolder.empty() ? nullptr : Wide(currentFolder), &startup, &info)) {
         Fail("cannot start", program);
     }
     process_.Reset(info.hProcess);

@@ -75,7 +75,9 @@ using EnvironmentOverrides = std::vector<std::pair<std::u16string, std::u16strin
 // process id before it runs; the destructor ends it if it is still running.
 class ChildProcess {
 public:
-    ChildProcess(const std::u16string& program, const std::u16string& arguments, const EnvironmentOverrides& environment);
+    // `currentFolder`: the child's current folder; empty: this process's.
+    ChildProcess(const std::u16string& program, const std::u16string& arguments, const EnvironmentOverrides& environment,
+                 const std::u16string& currentFolder = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -31,11 +31,12 @@ TarnlinkSandbox::TarnlinkSandbox() {
     CopyBuiltFile(u"recorder.exe", envFolder_);
 }
 
-std::unique_ptr<ChildProcess> TarnlinkSandbox::Start(const std::u16string& arguments) const {
-    return std::make_unique<ChildProcess>(
-        folder_.Path() + u"tarnlink.exe", arguments,
-        EnvironmentOverrides{{u"TARNLINK_RECORDER_OUT", RecordingPath()},
-                             {kFolderVariable, WithoutTrailingBackslash(envFolder_)}});
+std::unique_ptr<ChildProcess> TarnlinkSandbox::Start(const std::u16string& arguments,
+                                                     const std::u16string& currentFolder) const {
+    EnvironmentOverrides environment{{u"TARNLINK_RECORDER_OUT", RecordingPath()},
+                                     {kFolderVariable, WithoutTrailingBackslash(envFolder_)}};
+    environment.insert(environment.end(), extraEnvironment_.begin(), extraEnvironment_.end());
+    return std::make_unique<ChildProcess>(folder_.Path() + u"tarnlink.exe", arguments, environment, currentFolder);
 }
 
 void ExpectWindowThenCleanExit(ChildProcess& child) {

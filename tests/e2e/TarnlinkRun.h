@@ -23,13 +23,16 @@ protected:
 
     // Starts the copy with `arguments` after its quoted path; suspended until
     // Resume, so watchers can be given its process id first.
-    std::unique_ptr<ChildProcess> Start(const std::u16string& arguments) const;
+    // `currentFolder`: where it starts (empty: where the tests run).
+    std::unique_ptr<ChildProcess> Start(const std::u16string& arguments, const std::u16string& currentFolder = {}) const;
 
     // The recorder's copies: "<sandbox>rec dir\recorder.exe" and
     // "<sandbox>env dir\recorder.exe" (reached as %TARNLINK_E2E_FOLDER%\recorder.exe).
     std::u16string SpacedFolder() const { return spacedFolder_; }
     std::u16string EnvFolder() const { return envFolder_; }
-    std::u16string RecordingPath() const { return folder_.Path() + u"recording.bin"; }
+    // Where the recorder writes (set in the copy's environment): in the sandbox
+    // unless a test that makes the sandbox read-only names another place.
+    std::u16string RecordingPath() const { return recordingPath_.empty() ? folder_.Path() + u"recording.bin" : recordingPath_; }
     std::u16string DefaultStartPath() const { return folder_.Path() + u"defaultstart.dat"; }
     std::u16string SandboxPath() const { return folder_.Path(); }
 
@@ -40,6 +43,10 @@ protected:
     // Expects that no recorder started: nothing recorded after a grace period
     // long enough for a launched recorder to have written.
     void ExpectNoRecording() const;
+
+    // More variables for the copy's environment.
+    EnvironmentOverrides extraEnvironment_;
+    std::u16string recordingPath_;
 
 private:
     TempFolder folder_;

@@ -10,6 +10,7 @@
 #include "../native/tree/TreeText.h"
 #include "TarnlinkRun.h"
 #include "core/defaultstart/DefaultStartRecord.h"
+#include "core/errors/Errors.h"
 #include "core/entries/TreeHelpers.h"
 #include "core/entrylist/EntryListFile.h"
 #include "core/iconstore/IconStore.h"
@@ -17,6 +18,7 @@
 #include "core/picture/Bitmap.h"
 #include "support/DialogWatcher.h"
 #include "win32/Files.h"
+#include "win32/Handles.h"
 #include "win32/WideText.h"
 
 namespace tarnlink::e2e {
@@ -47,7 +49,8 @@ struct AddCase {
 };
 void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
 
-class AddModeTest : public TarnlinkSandbox, public ::testing::WithParamInterface<AddCase> {
+// A sandbox with the saved state a build of the window leaves.
+class AddModeSandbox : public TarnlinkSandbox {
 protected:
     std::u16string Icons() const { return SandboxPath() + u"icons\\"; }
     std::u16string Dropped() const { return SpacedFolder() + u"recorder.exe"; }
@@ -79,6 +82,8 @@ protected:
         LoadEntryList(tree, *bytes);
     }
 };
+
+class AddModeTest : public AddModeSandbox, public ::testing::WithParamInterface<AddCase> {};
 
 TEST_P(AddModeTest, AddsThePathIntoTheRestoredGroupAndBuildsWithoutAWindow) {
     const AddCase& c = GetParam();
@@ -119,6 +124,107 @@ TEST_P(AddModeTest, AddsThePathIntoTheRestoredGroupAndBuildsWithoutAWindow) {
         EXPECT_EQ(win32::TryReadWholeFile(DefaultStartPath()), EncodeDefaultStartRecord(TickedPath(), u""));
     } else {
         EXPECT_FALSE(PathExists(DefaultStartPath()));
+    }
+}
+
+// A list that start-up could not read is not replaced by one holding the new
+// path alone: the run shows the load's message, adds and writes nothing, and
+// ends with exit code 1.
+struct FailedLoadCase {
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&)> damage;
+    bool held;  // held open, without sharing, by another program for the run
+};
+void PrintTo(const FailedLoadCase& c, std::ostream* os) { *os << c.name; }
+
+class AddModeAfterFailedLoadTest : public AddModeSandbox, public ::testing::WithParamInterface<FailedLoadCase> {};
+
+std::vector<std::uint8_t> Bytes(const std::u16string& path) {
+    return win32::TryReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
+}
+
+TEST_P(AddModeAfterFailedLoadTest, ShowsTheLoadsMessageWritesNothingAndEndsWithExitCodeOne) {
+    const FailedLoadCase& c = GetParam();
+    SaveState("G1[ticked+] G2[b*]");
+    const std::u16string list = SandboxPath() + u"settings.dat";
+    std::vector<std::uint8_t> before = Bytes(list);
+    c.damage(before);
+    WriteFileBytes(list, before);
+    const std::vector<std::uint8_t> index = Bytes(Icons() + u"IconInfo.dat");
+    const auto iconFiles = win32::FileNamesIn(Icons(), u"*");
+    std::u16string expected;
+    win32::FileHandle holder;
+    if (c.held) {
+        holder.Reset(::CreateFileW(win32::Wide(list), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(holder);
+        const std::u16string reason = win32::SystemErrorMessage(ERROR_SHARING_VIOLATION);
+        expected = u"Cannot open file \"" + list + u"\". " + reason + u"\r\n\r\nCannot copy file \"" + list +
+                   u"\" to \"" + list + u".damaged-1\". " + reason +
+                   u"\r\n\r\nTarnlink does not save over this file before a copy of it could be kept.";
+    } else {
+        // What the loader says about these bytes.
+        Tree probe;
+        try {
+            LoadEntryList(probe, before);
+            FAIL() << "the damaged list loads";
+        } catch (const Error& error) {
+            expected = error.Message();
+        }
+    }
+
+    const auto child = Start(u"\"" + Dropped() + u"\"");
+    testing::DialogWatcher watcher(child->Id());
+    child->Resume();
+    const auto exitCode = child->WaitForExitWatchingWindows(kHardTimeout);
+    holder.Reset();
+    ASSERT_TRUE(exitCode.has_value()) << "tarnlink.exe did not end";
+    EXPECT_EQ(*exitCode, 1u);
+    for (const auto& window : child->WindowsSeen()) EXPECT_EQ(window.className, u"#32770");
+    std::vector<std::u16string> texts;
+    for (const auto& seen : watcher.Seen()) texts.push_back(seen.text);
+    EXPECT_EQ(texts, std::vector<std::u16string>{expected});
+
+    // Byte for byte as before: the list, the icon store, no record written.
+    EXPECT_EQ(Bytes(list), before);
+    EXPECT_EQ(Bytes(Icons() + u"IconInfo.dat"), index);
+    EXPECT_EQ(win32::FileNamesIn(Icons(), u"*"), iconFiles);
+    EXPECT_FALSE(PathExists(DefaultStartPath()));
+    // A list that could be read at all is kept aside too.
+    if (c.held) {
+        EXPECT_FALSE(PathExists(list + u".damaged-1"));
+    } else {
+        EXPECT_EQ(Bytes(list + u".damaged-1"), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, AddModeAfterFailedLoadTest,
+    ::testing::Values(FailedLoadCase{"Damaged", [](auto& bytes) { bytes.resize(bytes.size() - 7); }, false},
+                      // The version character of the signature: a list of a later Tarnlink.
+                      FailedLoadCase{"NewerVersion", [](auto& bytes) { bytes[6] = '3'; }, false},
+                      FailedLoadCase{"HeldByAnotherProgram", [](auto&) {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// tarnlink.exe <relative path> from a command prompt: the entry keeps the
+// absolute path, so it launches the same file from anywhere.
+TEST_F(AddModeSandbox, ARelativePathIsStoredAbsolute) {
+    WriteFileBytes(SpacedFolder() + u"relative.txt", std::vector<std::uint8_t>{'x'});
+    struct Case {
+        std::u16string argument;
+        std::u16string currentFolder;
+    };
+    const Case cases[] = {{u"relative.txt", SpacedFolder()}, {u"\"..\\rec dir\\.\\relative.txt\"", EnvFolder()}};
+    for (const Case& c : cases) {
+        ::DeleteFileW(win32::Wide(SandboxPath() + u"settings.dat"));
+        const auto child = Start(c.argument, c.currentFolder);
+        testing::DialogWatcher watcher(child->Id());
+        child->Resume();
+        const auto exitCode = child->WaitForExitWatchingWindows(kHardTimeout);
+        ASSERT_TRUE(exitCode.has_value()) << "tarnlink.exe did not end";
+        Tree saved;
+        LoadSaved(saved);
+        ASSERT_EQ(testing::Render(saved), "Group 1[relative]");
+        EXPECT_EQ(testing::Find(saved, "relative")->Data().Path, SpacedFolder() + u"relative.txt");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "TarnlinkRun.h"
 #include "core/defaultstart/DefaultStartRecord.h"
 #include "core/entrylist/EntryListFile.h"
+#include "mainform/FormDesign.h"
 #include "support/DialogWatcher.h"
 #include "support/ImmutableFolder.h"
 #include "win32/Files.h"
@@ -95,8 +96,9 @@ protected:
         return testing::Render(tree);
     }
 
-private:
     TempFolder localAppData_;
+
+private:
     LocalAppDataRedirect redirect_{localAppData_.Path()};
 };
 
@@ -116,12 +118,64 @@ TEST_F(StorageTest, AddModeInAnUnwritableFolderSavesToTheLocalFolderStartingFrom
     EXPECT_FALSE(PathExists(SandboxPath() + u"icons"));
 }
 
-TEST_F(StorageTest, ABareStartLaunchesTheRecordInTheLocalFolderWhenThereIsNoneBesideTheExecutable) {
+TEST_F(StorageTest, AWritableFolderKeepsItsRecordBesideTheExecutable) {
+    // The local folder's record is not this installation's: nothing launches.
     ::CreateDirectoryW(win32::Wide(Local()), nullptr);
+    WriteFileBytes(Local() + u"settings.dat", std::vector<std::uint8_t>{});
     WriteFileBytes(Local() + u"defaultstart.dat", EncodeDefaultStartRecord(Recorder(), u"-local"));
     const auto child = Start(u"");
-    ExpectQuietExit(*child);
-    ExpectRecorderRan(SpacedFolder(), u"-local");
+    child->Resume();
+    ExpectWindowThenCleanExit(*child);
+    ExpectNoRecording();
+}
+
+// A read-only installation: the window keeps its files in the local folder,
+// and the bare start follows what the window last published there.
+TEST_F(StorageTest, UntickingTheDefaultInAReadOnlyInstallationStopsTheBareStartFromLaunchingIt) {
+    // As a build beside the executable left it, before the folder was made read-only.
+    Tree tree;
+    testing::Build(tree, "G1[a+*]");
+    tree.SetExpanded(*tree.GetFirst(), true);
+    testing::Find(tree, "a")->Data().Path = Recorder();
+    recordingPath_ = localAppData_.Path() + u"recording.bin";
+    WriteFileBytes(ListBeside(), SaveEntryList(tree));
+    WriteFileBytes(DefaultStartPath(), EncodeDefaultStartRecord(Recorder(), u""));
+    testing::ImmutableFolder readOnly(SandboxPath());
+    TARNLINK_SKIP_UNLESS_IMMUTABLE(readOnly);
+
+    // Before the window's first use: the record beside the executable.
+    ExpectQuietExit(*Start(u""));
+    ExpectRecorderRan(SpacedFolder(), u"");
+    ::DeleteFileW(win32::Wide(RecordingPath()));
+
+    // The window: untick the entry (the second row; Space ticks and unticks)
+    // and publish. Wine refuses the commit with its two messages.
+    {
+        const auto child = Start(u"/normal");
+        testing::DialogWatcher watcher(child->Id());
+        child->Resume();
+        const HWND form = child->WaitForVisibleWindow(kFormClass, kFormTitle, kHardTimeout);
+        ASSERT_NE(form, nullptr) << "no configuration window";
+        const HWND tree = testing::FindChildOfClass(form, L"TarnlinkTreeGrid");
+        ASSERT_NE(tree, nullptr);
+        for (const WPARAM key : {VK_DOWN, VK_DOWN, VK_SPACE}) ::SendMessageW(tree, WM_KEYDOWN, key, 0);
+        ::SendMessageW(form, WM_COMMAND, MAKEWPARAM(idJumplistErzeugen, BN_CLICKED), 0);
+        EXPECT_TRUE(watcher.WaitForCount(2, kHardTimeout));
+        ::PostMessageW(form, WM_CLOSE, 0, 0);
+        const auto exitCode = child->WaitForExitWatchingWindows(kHardTimeout);
+        ASSERT_TRUE(exitCode.has_value()) << "tarnlink.exe did not end";
+        std::vector<std::u16string> texts;
+        for (const auto& seen : watcher.Seen()) texts.push_back(seen.text);
+        EXPECT_EQ(texts, (std::vector<std::u16string>{kOleRefusal, kCommitFailed}));
+    }
+    ASSERT_EQ(SavedTree(Local() + u"settings.dat"), "G1[a*]");
+    EXPECT_FALSE(PathExists(Local() + u"defaultstart.dat"));
+    // Beside the executable the old record is still there, and no longer counts.
+    EXPECT_TRUE(PathExists(DefaultStartPath()));
+    const auto child = Start(u"");
+    child->Resume();
+    ExpectWindowThenCleanExit(*child);
+    ExpectNoRecording();
 }
 
 TEST_F(StorageTest, ARecordBesideTheExecutableComesFirst) {

@@ -9,16 +9,6 @@ namespace tarnlink {
 
 namespace {
 
-// Windows compares file names without regard to case; icon names are
-// lower-case ASCII, so folding ASCII letters is enough to match them.
-std::u16string FoldCase(std::u16string_view name) {
-    std::u16string folded(name);
-    for (char16_t& c : folded) {
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    }
-    return folded;
-}
-
 void AddFileNames(std::set<std::u16string>& kept, std::span<const std::uint8_t> index) {
     for (const auto& name : DecodeIconIndex(index)) {
         if (name) kept.insert(*name + std::u16string(kIconFileExtension));
@@ -26,6 +16,11 @@ void AddFileNames(std::set<std::u16string>& kept, std::span<const std::uint8_t> 
 }
 
 }  // namespace
+
+bool IsIconFileName(std::u16string_view fileName) {
+    return fileName.size() == kIconNameLength + kIconFileExtension.size() &&
+           fileName.substr(kIconNameLength) == kIconFileExtension && IsIconName(fileName.substr(0, kIconNameLength));
+}
 
 std::vector<std::u16string> IconFilesToDelete(std::span<const std::u16string> existingFiles,
                                               std::span<const std::uint8_t> newIndex,
@@ -35,7 +30,7 @@ std::vector<std::u16string> IconFilesToDelete(std::span<const std::u16string> ex
     if (!committed) AddFileNames(kept, previousIndex);
     std::vector<std::u16string> doomed;
     for (const std::u16string& file : existingFiles) {
-        if (!kept.count(FoldCase(file))) doomed.push_back(file);
+        if (IsIconFileName(file) && !kept.count(file)) doomed.push_back(file);
     }
     return doomed;
 }

@@ -5,11 +5,18 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnlink {
 
-// `existingFiles`: the names of the ".ico" files now in the icons folder.
+// Whether `fileName` has the form of Tarnlink's own icon files: 8 characters of
+// the name alphabet and ".ico", compared exactly (a name only a short 8.3 name
+// or another letter case would match is someone else's file).
+bool IsIconFileName(std::u16string_view fileName);
+
+// `existingFiles`: the names of the files now in the icons folder; only those
+// of Tarnlink's own form (IsIconFileName) are ever answered.
 // `newIndex`: the IconInfo.dat this build wrote; `previousIndex`: the one it
 // replaced (empty when there was none). After a commit that succeeded, every
 // file the new index does not name goes. After a failed one the list still

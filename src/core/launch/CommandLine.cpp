@@ -84,8 +84,16 @@ std::u16string EntryLinkDebugLine(std::u16string_view path, std::u16string_view 
 }
 
 LaunchRequest MakeLaunchRequest(std::u16string_view path, std::u16string_view escapedParams) {
-    return LaunchRequest{std::u16string(NamePart(path)), std::u16string(FolderPart(path)),
+    return LaunchRequest{std::u16string(path), std::u16string(NamePart(path)), std::u16string(FolderPart(path)),
                          UnescapeParams(escapedParams)};
+}
+
+ShellTarget ShellTargetFor(std::u16string_view path, const ExpandFunction& expand) {
+    if (IsShellName(path)) return ShellTarget{std::u16string(path), {}};
+    const std::u16string folder = expand(std::u16string(FolderPart(path)));
+    std::u16string expanded = expand(std::u16string(path));
+    if (IsFullPath(expanded)) return ShellTarget{std::move(expanded), folder};
+    return ShellTarget{std::u16string(NamePart(path)), folder};
 }
 
 LaunchRequest ParseOpenArgument(std::u16string_view argument) {

@@ -1,6 +1,7 @@
 #pragma once
 // The executable's command line: how the first argument is split off, which
 // mode it selects, and the syntax of the link arguments the jump list carries.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,7 @@ std::u16string EntryLinkDebugLine(std::u16string_view path, std::u16string_view 
 // What the shell is asked to start, before the folder's environment
 // references are expanded.
 struct LaunchRequest {
+    std::u16string path;      // the target path as the link or record holds it
     std::u16string fileName;  // name part of the target path
     std::u16string folder;    // folder part, trailing separator kept, not yet expanded
     std::u16string params;    // single quotes turned back into double quotes
@@ -49,6 +51,21 @@ struct LaunchRequest {
 // A target path and its escaped parameters, as a link or the default-start
 // record carries them.
 LaunchRequest MakeLaunchRequest(std::u16string_view path, std::u16string_view escapedParams);
+
+// What the shell is handed for a target path, given the system's expansion
+// of environment references. A path whose expansion is a full file system
+// path goes whole, so the shell starts exactly that file or reports it
+// missing, and never looks for one of that name elsewhere; its folder is the
+// expanded folder part. A URL or shell name (IsShellName) goes as it stands,
+// with no folder. Anything else (a bare name, a relative path) is the name
+// part relative to the expanded folder part, as the shell has always had it.
+struct ShellTarget {
+    std::u16string file;
+    std::u16string folder;
+    bool operator==(const ShellTarget&) const = default;
+};
+using ExpandFunction = std::function<std::u16string(const std::u16string&)>;
+ShellTarget ShellTargetFor(std::u16string_view path, const ExpandFunction& expand);
 
 // Open mode: the path is the text between "/open" and the first "/par", the
 // parameters everything after it. Without any "/par" the whole rest is the path

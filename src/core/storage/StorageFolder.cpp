@@ -36,12 +36,15 @@ std::vector<std::u16string> FilesToCopy(std::span<const std::u16string> iconFile
 
 std::optional<std::u16string> FindDefaultStartRecord(const std::u16string& executableFolder,
                                                      IStorageQueries& queries) {
-    const std::u16string record(kDefaultStartFileName);
-    if (queries.FileExists(executableFolder + record)) return executableFolder + record;
-    const std::optional<std::u16string> localAppData = queries.LocalAppData();
-    if (!localAppData) return std::nullopt;
-    const std::u16string local = LocalStorageFolder(*localAppData) + record;
-    if (queries.FileExists(local)) return local;
+    std::u16string folder = executableFolder;
+    if (!queries.CanWriteIn(executableFolder)) {
+        if (const std::optional<std::u16string> localAppData = queries.LocalAppData()) {
+            const std::u16string local = LocalStorageFolder(*localAppData);
+            if (queries.FileExists(local + std::u16string(kEntryListFileName))) folder = local;
+        }
+    }
+    const std::u16string record = folder + std::u16string(kDefaultStartFileName);
+    if (queries.FileExists(record)) return record;
     return std::nullopt;
 }
 

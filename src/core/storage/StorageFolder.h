@@ -51,8 +51,13 @@ StorageChoice ChooseStorageFolder(const std::u16string& executableFolder, IStora
 // that a copy cut short is made again at the next start.
 std::vector<std::u16string> FilesToCopy(std::span<const std::u16string> iconFileNames);
 
-// Default-start mode: the record beside the executable, else the one in the
-// local folder. Nothing is created and no folder is probed for writing.
+// Default-start mode: the record where the window keeps its files, so that
+// what the window last published (a record, or none) is what a bare start
+// does. Beside the executable when that folder can be written (the window's
+// probe); otherwise in the local folder once it holds a settings.dat (the
+// window has used it), and beside the executable before that (the files the
+// window's first copy starts from). Nothing but the probe's own file is
+// created.
 std::optional<std::u16string> FindDefaultStartRecord(const std::u16string& executableFolder, IStorageQueries& queries);
 
 }  // namespace tarnlink

@@ -99,4 +99,25 @@ std::u16string_view NamePart(std::u16string_view path) { return path.substr(Afte
 
 std::u16string_view FolderPart(std::u16string_view path) { return path.substr(0, AfterLastSeparator(path)); }
 
+namespace {
+constexpr bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+constexpr bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+}  // namespace
+
+bool IsFullPath(std::u16string_view path) {
+    if (StartsWith(path, u"\\\\")) return true;
+    return path.size() >= 3 && IsAsciiLetter(path[0]) && path[1] == u':' && path[2] == u'\\';
+}
+
+bool IsShellName(std::u16string_view path) {
+    if (StartsWith(path, u"::")) return true;
+    const std::size_t colon = path.find(u':');
+    if (colon == std::u16string_view::npos || colon < 2 || !IsAsciiLetter(path[0])) return false;
+    for (std::size_t i = 1; i < colon; ++i) {
+        const char16_t c = path[i];
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != u'+' && c != u'-' && c != u'.') return false;
+    }
+    return true;
+}
+
 }  // namespace tarnlink

@@ -32,4 +32,14 @@ std::u16string_view NamePart(std::u16string_view path);
 // The folder part: the text up to and including the last backslash or colon.
 std::u16string_view FolderPart(std::u16string_view path);
 
+// A path that names one place whatever the current folder: a drive letter, a
+// colon and a backslash (C:\...), or two leading backslashes (a UNC path
+// \\server\share\..., also \\?\...).
+bool IsFullPath(std::u16string_view path);
+// Not a file system path but a name the shell resolves: a URL or shell name
+// (a scheme of two or more letters, digits, '+', '-' or '.', beginning with a
+// letter, then a colon: "https://...", "shell:Downloads", "mailto:...") or a
+// shell namespace name beginning with "::". "C:x" is a drive, not a scheme.
+bool IsShellName(std::u16string_view path);
+
 }  // namespace tarnlink

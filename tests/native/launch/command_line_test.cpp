@@ -124,6 +124,56 @@ INSTANTIATE_TEST_SUITE_P(
         // Every single quote becomes a double quote, typed ones too.
         OpenCase{u"/openC:\\a.exe/parit's 'x'", u"a.exe", u"C:\\", u"it\"s \"x\""}));
 
+struct ShellTargetCase {
+    const char16_t* path;
+    const char16_t* file;
+    const char16_t* folder;
+};
+void PrintTo(const ShellTargetCase& c, std::ostream* os) { *os << ToUtf8(c.path); }
+
+class ShellTargetTest : public testing::TestWithParam<ShellTargetCase> {};
+
+// The expansion knows two variables; others stay as written, as the system leaves them.
+std::u16string FakeExpand(const std::u16string& text) {
+    std::u16string out = text;
+    for (const auto& [name, value] : {std::pair<std::u16string, std::u16string>{u"%SystemRoot%", u"C:\\windows"},
+                                      {u"%TOOL%", u"D:\\Tools\\tool.exe"}}) {
+        for (std::size_t at = out.find(name); at != std::u16string::npos; at = out.find(name)) {
+            out.replace(at, name.size(), value);
+        }
+    }
+    return out;
+}
+
+TEST_P(ShellTargetTest, FullPathsGoWholeShellNamesAsTheyStandTheRestAsBefore) {
+    const ShellTarget target = ShellTargetFor(GetParam().path, FakeExpand);
+    EXPECT_EQ(target.file, std::u16string(GetParam().file));
+    EXPECT_EQ(target.folder, std::u16string(GetParam().folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShellTargetTest,
+    testing::Values(
+        // Full: the whole path, so a missing file is reported and never looked for elsewhere.
+        ShellTargetCase{u"C:\\Tools\\tool.exe", u"C:\\Tools\\tool.exe", u"C:\\Tools\\"},
+        ShellTargetCase{u"C:\\Program Files\\App\\app.exe", u"C:\\Program Files\\App\\app.exe",
+                        u"C:\\Program Files\\App\\"},
+        ShellTargetCase{u"\\\\server\\share\\doc.txt", u"\\\\server\\share\\doc.txt", u"\\\\server\\share\\"},
+        ShellTargetCase{u"C:\\", u"C:\\", u"C:\\"},
+        // Expanded, then full.
+        ShellTargetCase{u"%SystemRoot%\\notepad.exe", u"C:\\windows\\notepad.exe", u"C:\\windows\\"},
+        ShellTargetCase{u"%TOOL%", u"D:\\Tools\\tool.exe", u""},
+        // Shell names: as they stand, no folder.
+        ShellTargetCase{u"https://example.com/a?b=c:d", u"https://example.com/a?b=c:d", u""},
+        ShellTargetCase{u"shell:Downloads", u"shell:Downloads", u""},
+        ShellTargetCase{u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", u""},
+        // Neither: name part in the folder part, as before.
+        ShellTargetCase{u"notepad.exe", u"notepad.exe", u""},
+        ShellTargetCase{u"%windir%", u"%windir%", u""},
+        ShellTargetCase{u"tools\\x.exe", u"x.exe", u"tools\\"},
+        ShellTargetCase{u"D:tool.exe", u"tool.exe", u"D:"},
+        ShellTargetCase{u"", u"", u""}));
+
 TEST(LinkArgumentsTest, EscapesOnlyTheParametersAndQuotesTheWhole) {
     EXPECT_EQ(EntryLinkArguments(u"C:\\Program Files\\App\\app.exe", u"-f \"C:\\My Files\\a.txt\""),
               u"\"/openC:\\Program Files\\App\\app.exe/par-f 'C:\\My Files\\a.txt'\"");

@@ -83,24 +83,46 @@ TEST(FilesToCopy, IconFilesFirstThenTheIndexTheRecordAndTheListLast) {
                                                             u"settings.dat"}));
 }
 
-TEST(FindDefaultStartRecord, BesideTheExecutableElseInTheLocalFolderWithoutProbingAnything) {
+// The record the window keeps: a bare start follows what it last published.
+TEST(FindDefaultStartRecord, TheRecordOfTheFolderTheWindowUses) {
     const std::u16string exeRecord = std::u16string(kExe) + u"defaultstart.dat";
     const std::u16string localRecord = std::u16string(kLocal) + u"defaultstart.dat";
-    FakeQueries both;
-    both.files = {exeRecord, localRecord};
-    EXPECT_EQ(FindDefaultStartRecord(kExe, both), exeRecord);
-    EXPECT_EQ(both.asked, std::vector<std::string>{"exists " + ToUtf8(exeRecord)});
+    struct Case {
+        const char* name;
+        bool writable;
+        bool localKnown;
+        std::set<std::u16string> files;
+        std::optional<std::u16string> found;
+    };
+    const Case cases[] = {
+        // A writable installation keeps its files beside the executable.
+        {"writable, both records", true, true, {exeRecord, localRecord, kLocalList}, exeRecord},
+        {"writable, only a local record", true, true, {localRecord, kLocalList}, std::nullopt},
+        // Read-only: the local folder once the window has used it, its lack of a
+        // record included (the user unticked the default there).
+        {"read-only, local list and record", false, true, {exeRecord, localRecord, kLocalList}, localRecord},
+        {"read-only, local list without record", false, true, {exeRecord, kLocalList}, std::nullopt},
+        // Before the window's first use: the prepared record beside the executable.
+        {"read-only, no local list", false, true, {exeRecord, localRecord}, exeRecord},
+        {"read-only, nothing local", false, true, {exeRecord}, exeRecord},
+        {"read-only, no local folder known", false, false, {exeRecord, localRecord, kLocalList}, exeRecord},
+        {"read-only, no record anywhere", false, true, {kLocalList}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        FakeQueries queries;
+        queries.writable = c.writable;
+        if (!c.localKnown) queries.localAppData.reset();
+        queries.files = c.files;
+        EXPECT_EQ(FindDefaultStartRecord(kExe, queries), c.found) << c.name;
+    }
+}
 
-    FakeQueries local;
-    local.files = {localRecord};
-    EXPECT_EQ(FindDefaultStartRecord(kExe, local), localRecord);
-    EXPECT_EQ(local.asked, (std::vector<std::string>{"exists " + ToUtf8(exeRecord), "local",
-                                                     "exists " + ToUtf8(localRecord)}));
-
-    FakeQueries none;
-    EXPECT_EQ(FindDefaultStartRecord(kExe, none), std::nullopt);
-    none.localAppData.reset();
-    EXPECT_EQ(FindDefaultStartRecord(kExe, none), std::nullopt);
+TEST(FindDefaultStartRecord, AWritableFolderAsksNothingOfTheLocalFolder) {
+    FakeQueries queries;
+    queries.files = {kLocalList};
+    EXPECT_EQ(FindDefaultStartRecord(kExe, queries), std::nullopt);
+    EXPECT_EQ(queries.asked, (std::vector<std::string>{"write " + ToUtf8(std::u16string(kExe)),
+                                                       "exists " + ToUtf8(std::u16string(kExe)) + "defaultstart.dat"}));
 }
 
 }  // namespace

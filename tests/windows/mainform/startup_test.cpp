@@ -152,6 +152,89 @@ TEST_F(StartupTest, ADamagedListIsKeptAsideShownAndTheWindowStillOpens) {
     EXPECT_FALSE(win32::FileExists(folder.Path() + u"settings.dat.damaged-3"));
 }
 
+// The clean-up after a build deletes only stale files of the build's own name
+// form, whatever else the user keeps in the folder.
+TEST_F(StartupTest, TheCleanUpLeavesFilesOfOtherNamesAlone) {
+    SaveSampleState();
+    const auto before = win32::FileNamesIn(Icons(), u"*.ico");
+    ASSERT_EQ(before.size(), 3u);
+    const std::u16string others[] = {u"notes.icox", u"x.icon", u"stray.ico", u"0a1b2c3d.ICO", u"0a1b2c3d.ico.bak"};
+    for (const auto& name : others) WriteAll(Icons() + name, {1, 2, 3});
+    form.SaveIconStore();
+    form.DeleteStaleIconFiles(true);
+    for (const auto& name : others) EXPECT_TRUE(win32::FileExists(Icons() + name)) << ToUtf8(name);
+    for (const auto& old : before) EXPECT_FALSE(win32::FileExists(Icons() + old)) << ToUtf8(old);
+    EXPECT_EQ(win32::FileNamesIn(Icons(), u"*").size(), 3u + std::size(others) + 1u);  // and IconInfo.dat
+}
+
+// An "icons" that is a link to another place (a junction, a symbolic link) is
+// not used: the clean-up would delete there.
+TEST_F(StartupTest, AnIconsFolderThatIsALinkIsRefusedWithAMessage) {
+    SaveSampleState();
+    // Elsewhere: a folder with a file of the icon files' form.
+    testing::ScratchFolder elsewhere;
+    WriteAll(elsewhere.Path() + u"0a1b2c3d.ico", {1, 2, 3});
+    win32::DeleteFiles(Icons(), u"*");
+    ASSERT_TRUE(::RemoveDirectoryW(win32::Wide(folder.Path() + u"icons")));
+    std::u16string target = elsewhere.Path();
+    target.pop_back();
+    if (!::CreateSymbolicLinkW(win32::Wide(folder.Path() + u"icons"), win32::Wide(target),
+                               SYMBOLIC_LINK_FLAG_DIRECTORY)) {
+        GTEST_SKIP() << "cannot make a directory link here (error " << ::GetLastError() << ")";
+    }
+    if (!win32::IsReparsePoint(folder.Path() + u"icons")) {
+        ::RemoveDirectoryW(win32::Wide(folder.Path() + u"icons"));
+        GTEST_SKIP() << "the system does not report the link as a reparse point";
+    }
+    const std::u16string refusal = u"The folder \"" + folder.Path() +
+                                   u"icons\" is a link to another place (a junction or a symbolic link). Tarnlink "
+                                   u"keeps its pictures only in a folder of its own and does not use it: put a plain "
+                                   u"folder in its place.";
+    DialogWatcher watcher;
+    const auto next = Restart();
+    ASSERT_TRUE(watcher.WaitForCount(1, 5s));
+    EXPECT_EQ(watcher.Seen()[0].text, refusal);
+    EXPECT_TRUE(next->StartupLoadFailed());
+    EXPECT_EQ(next->Icons().Count(), 1);
+    // The build stops before it writes or deletes anything there.
+    EXPECT_THROW(next->SaveIconStore(), EFOpenError);
+    next->DeleteStaleIconFiles(true);
+    EXPECT_EQ(win32::FileNamesIn(elsewhere.Path(), u"*"), std::vector<std::u16string>{u"0a1b2c3d.ico"});
+    ::RemoveDirectoryW(win32::Wide(folder.Path() + u"icons"));
+}
+
+// A list another program holds open cannot be read nor copied aside: start-up
+// says both, and no save replaces it until a copy could be kept.
+TEST_F(StartupTest, AListThatCannotBeCopiedAsideIsNotSavedOverUntilItCanBe) {
+    SaveSampleState();
+    const std::u16string list = folder.Path() + u"settings.dat";
+    const auto saved = ReadAll(list);
+    auto holder = std::make_unique<win32::FileHandle>(
+        ::CreateFileW(win32::Wide(list), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(*holder);
+    DialogWatcher watcher;
+    const auto next = Restart();
+    ASSERT_TRUE(watcher.WaitForCount(1, 5s));
+    const std::u16string reason = win32::SystemErrorMessage(ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(watcher.Seen()[0].text, u"Cannot open file \"" + list + u"\". " + reason +
+                                          u"\r\n\r\nCannot copy file \"" + list + u"\" to \"" + list +
+                                          u".damaged-1\". " + reason + u"\r\n\r\n" + kNotReplacedWithoutCopy);
+    EXPECT_TRUE(next->StartupLoadFailed());
+    holder.reset();
+    // Held again: the save is refused and the file stays as it was.
+    holder = std::make_unique<win32::FileHandle>(
+        ::CreateFileW(win32::Wide(list), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_THROW(next->SaveEntryListFile(), EFCreateError);
+    EXPECT_THROW(next->SaveIconStore(), EFCreateError);
+    holder.reset();
+    EXPECT_EQ(ReadAll(list), saved);
+    EXPECT_FALSE(win32::FileExists(list + u".damaged-1"));
+    // Released: the save copies it aside first.
+    next->SaveEntryListFile();
+    EXPECT_EQ(ReadAll(list + u".damaged-1"), saved);
+    EXPECT_NE(ReadAll(list), std::vector<std::uint8_t>{});
+}
+
 TEST_F(StartupTest, AFailedSaveLeavesThePreviousListIntact) {
     SaveSampleState();
     const auto saved = ReadAll(folder.Path() + u"settings.dat");

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "core/debugwire/DebugWireRecord.h"
+#include "core/text/Text.h"
 #include "support/DbugIntf.h"
 #include "support/FakeDebugViewer.h"
 #include "win32/Files.h"
@@ -81,7 +82,7 @@ TEST_F(DebugChannelTest, MissingViewerProgramIsNotTriedAgainInTheSameRun) {
     EXPECT_EQ(::FindWindowW(L"TfmDebug", nullptr), nullptr);
 }
 
-TEST_F(DebugChannelTest, StartsTheInstalledViewerAndSendsToIt) {
+TEST_F(DebugChannelTest, StartsTheInstalledViewerOnceAndSendsToIt) {
     const std::u16string folder = win32::ExecutableFolder();
     const std::u16string received = folder + u"fake_viewer_received.txt";
     ::DeleteFileW(win32::Wide(received));
@@ -95,6 +96,71 @@ TEST_F(DebugChannelTest, StartsTheInstalledViewerAndSendsToIt) {
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "04034800690000\n");
     EXPECT_FALSE(channel.StartFailed());
+    // Closed by the user: this run does not start it again.
+    for (int i = 0; i < 50 && ::FindWindowW(L"TfmDebug", nullptr); ++i) std::this_thread::sleep_for(20ms);
+    channel.WriteMessage(u"again", 2);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(::FindWindowW(L"TfmDebug", nullptr), nullptr);
+}
+
+// start_marker.exe leaves "<its path>.started" when run and shows no window.
+class ViewerStartTest : public DebugChannelTest {
+protected:
+    void SetUp() override {
+        DebugChannelTest::SetUp();
+        ClearMarks();
+    }
+    void TearDown() override {
+        ClearMarks();
+        ::DeleteFileW(win32::Wide(Planted()));
+        DebugChannelTest::TearDown();
+    }
+    static std::u16string Marker() { return win32::ExecutableFolder() + u"start_marker.exe"; }
+    static std::u16string Planted() { return win32::ExecutableFolder() + u"GExpertsDebugWindow.exe"; }
+    static bool Started(const std::u16string& program) { return win32::FileExists(program + u".started"); }
+    static void ClearMarks() {
+        ::DeleteFileW(win32::Wide(Marker() + u".started"));
+        ::DeleteFileW(win32::Wide(Planted() + u".started"));
+    }
+};
+
+// Only a viewer the registry names by an absolute path is ever started: never
+// a program of the viewer's name beside the executable (a download folder),
+// nor a name the system would look for.
+TEST_F(ViewerStartTest, OnlyTheRegistrysAbsolutePathIsStarted) {
+    ASSERT_TRUE(::CopyFileW(win32::Wide(Marker()), win32::Wide(Planted()), FALSE));
+    const std::u16string relative[] = {u"", u"   ", u"start_marker.exe", u".\\start_marker.exe",
+                                       u" " + Marker(), u"GExpertsDebugWindow.exe"};
+    ASSERT_TRUE(::SetCurrentDirectoryW(win32::Wide(win32::ExecutableFolder())));
+    for (const std::u16string& value : relative) {
+        if (value.empty()) {
+            ::RegDeleteTreeW(HKEY_CURRENT_USER, kGExpertsKey);
+        } else {
+            SetViewerPath(value);
+        }
+        DebugChannel channel;
+        channel.WriteMessage(u"line", 2);
+        EXPECT_TRUE(channel.StartFailed()) << ToUtf8(value);
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(Started(Planted()));
+    EXPECT_FALSE(Started(Marker()));
+}
+
+// A started viewer that shows no window within the wait is not started again
+// for every later line, each time after another wait.
+TEST_F(ViewerStartTest, AViewerThatShowsNoWindowIsStartedOnceAndCountsAsFailed) {
+    SetViewerPath(Marker());
+    DebugChannel channel;
+    channel.WriteMessage(u"first", 2);
+    for (int i = 0; i < 100 && !Started(Marker()); ++i) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(Started(Marker()));
+    EXPECT_TRUE(channel.StartFailed());
+    ClearMarks();
+    channel.WriteMessage(u"second", 2);
+    EXPECT_EQ(channel.LaunchViewer(), nullptr);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(Started(Marker()));
 }
 
 TEST_F(DebugChannelTest, HungViewerHoldsUpOneLineAtMostAndTheRestAreDropped) {
