@@ -25,6 +25,14 @@ std::u16string TForm1::KeepShortcut(const std::u16string& shortcut) {
     }
 }
 
+void TForm1::FollowMovedShortcutCopies() {
+    const std::u16string here = folder_ + std::u16string(kShortcutFolderName) + u"\\";
+    const auto exists = [](const std::u16string& path) { return win32::FileExists(path); };
+    for (Node* node = entries_.VST.GetFirst(); node != nullptr; node = entries_.VST.GetNext(node)) {
+        if (auto moved = MovedShortcutCopy(node->Data().Path, here, exists)) node->Data().Path = std::move(*moved);
+    }
+}
+
 void TForm1::DeleteUnusedShortcutCopies() {
     if (startupLoadFailed_) return;
     const std::u16string shortcuts = folder_ + std::u16string(kShortcutFolderName);

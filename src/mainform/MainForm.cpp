@@ -348,6 +348,7 @@ void TForm1::FormCreate() {
     const std::u16string listPath = folder_ + std::u16string(kEntryListFileName);
     if (win32::FileExists(listPath)) {
         load([&] { LoadEntryListFile(listPath); });
+        if (!startupLoadFailed_) FollowMovedShortcutCopies();
         std::u16string iconsFolder;
         load([&] { iconsFolder = UsableIconsFolder(folder_); });
         const std::u16string indexPath = iconsFolder + std::u16string(kIconIndexFileName);

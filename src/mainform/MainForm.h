@@ -185,6 +185,9 @@ private:
     // Copies a dropped shortcut into "shortcuts" under a fresh name and
     // answers the copy's path (KeptShortcuts.cpp); raises when it cannot.
     std::u16string KeepShortcut(const std::u16string& shortcut);
+    // After the folder was moved: entries of copies left behind in the old
+    // place name the copies here (KeptShortcuts.cpp).
+    void FollowMovedShortcutCopies();
     // Deletes entries whose jump-list links the user removed (tree order),
     // saves settings.dat without them and names them in one message.
     void RemoveEntries(const std::vector<Node*>& entries);

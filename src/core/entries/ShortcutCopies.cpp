@@ -33,6 +33,19 @@ bool IsShortcutCopyPath(std::u16string_view path, std::u16string_view shortcutsF
     return FolderPart(path) == shortcutsFolder && IsShortcutCopyName(NamePart(path));
 }
 
+std::optional<std::u16string> MovedShortcutCopy(std::u16string_view path, std::u16string_view shortcutsFolder,
+                                                const FileExistsFunction& fileExists) {
+    const std::u16string_view name = NamePart(path);
+    const std::u16string_view folder = FolderPart(path);
+    const std::u16string inFolderName = u"\\" + std::u16string(kShortcutFolderName) + u"\\";
+    if (!IsShortcutCopyName(name) || folder == shortcutsFolder || !EndsWith(AsciiLowerCase(folder), inFolderName)) {
+        return std::nullopt;
+    }
+    std::u16string here = std::u16string(shortcutsFolder) + std::u16string(name);
+    if (fileExists(std::u16string(path)) || !fileExists(here)) return std::nullopt;
+    return here;
+}
+
 std::vector<std::u16string> ShortcutCopiesToDelete(std::span<const std::u16string> existingFiles,
                                                    std::span<const std::u16string> entryPaths) {
     // The copies' names are lower case; so are the names kept.

@@ -2,6 +2,8 @@
 // The copies of dropped shortcuts that stay shortcuts: kept in the folder
 // "shortcuts" of the storage folder, so the entry still starts when the user
 // tidies the original away, under names of the icon files' form.
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,5 +34,13 @@ bool IsShortcutCopyPath(std::u16string_view path, std::u16string_view shortcutsF
 // retyped in another case still keeps it.
 std::vector<std::u16string> ShortcutCopiesToDelete(std::span<const std::u16string> existingFiles,
                                                    std::span<const std::u16string> entryPaths);
+
+// A list moved with its folder still names the copies by their old full
+// paths. When `path` names a copy in a folder "shortcuts" other than
+// `shortcutsFolder` (with its trailing backslash), that copy is gone, and one
+// of the same name lies in `shortcutsFolder`: the path of that one.
+using FileExistsFunction = std::function<bool(const std::u16string&)>;
+std::optional<std::u16string> MovedShortcutCopy(std::u16string_view path, std::u16string_view shortcutsFolder,
+                                                const FileExistsFunction& fileExists);
 
 }  // namespace tarnlink

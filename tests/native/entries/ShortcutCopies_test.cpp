@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/text/Text.h"
 
 namespace tarnlink {
@@ -52,6 +54,26 @@ TEST(ShortcutCopiesToDelete, CopiesNoPathNamesGoAndNothingElse) {
     EXPECT_EQ(ShortcutCopiesToDelete(existing, Names{}), (Names{u"11111111.lnk", u"22222222.lnk", u"33333333.lnk",
                                                                 u"44444444.lnk"}));
     EXPECT_EQ(ShortcutCopiesToDelete(Names{}, paths), Names{});
+}
+
+TEST(MovedShortcutCopy, AGoneCopyNamedInAnotherShortcutsFolderIsTheOneOfThatNameHere) {
+    const std::u16string here = u"E:\\Tarnlink\\shortcuts\\";
+    const std::set<std::u16string> files = {here + u"0a1b2c3d.lnk", here + u"11111111.lnk", here + u"22222222.lnk",
+                                            u"C:\\Old\\shortcuts\\11111111.lnk"};
+    const auto exists = [&](const std::u16string& path) { return files.count(path) != 0; };
+    const auto moved = [&](const std::u16string& path) { return MovedShortcutCopy(path, here, exists); };
+    EXPECT_EQ(moved(u"C:\\Old\\shortcuts\\0a1b2c3d.lnk"), here + u"0a1b2c3d.lnk");
+    EXPECT_EQ(moved(u"C:\\Old\\SHORTCUTS\\0a1b2c3d.lnk"), here + u"0a1b2c3d.lnk");
+    // Still there: it stays.
+    EXPECT_EQ(moved(u"C:\\Old\\shortcuts\\11111111.lnk"), std::nullopt);
+    // Not a copy of Tarnlink's, or not in a folder "shortcuts".
+    EXPECT_EQ(moved(u"C:\\Old\\shortcuts\\Word.lnk"), std::nullopt);
+    EXPECT_EQ(moved(u"C:\\Old\\tools\\22222222.lnk"), std::nullopt);
+    EXPECT_EQ(moved(u"C:\\Old\\myshortcuts\\22222222.lnk"), std::nullopt);
+    // None of that name here either; or already here.
+    EXPECT_EQ(moved(u"C:\\Old\\shortcuts\\33333333.lnk"), std::nullopt);
+    EXPECT_EQ(moved(here + u"0a1b2c3d.lnk"), std::nullopt);
+    EXPECT_EQ(moved(here + u"33333333.lnk"), std::nullopt);
 }
 
 }  // namespace

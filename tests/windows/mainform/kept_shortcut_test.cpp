@@ -340,6 +340,39 @@ TEST_F(KeptShortcutTest, AtTheLimitARefusedShortcutLeavesNoCopy) {
     EXPECT_EQ(FilesInShortcuts(), std::vector<std::u16string>{std::u16string(NamePart(kept))});
 }
 
+// The folder moved (copied elsewhere, the old one deleted): the list still
+// names the copies in the old place, and the start finds them here.
+TEST_F(KeptShortcutTest, AListMovedWithItsFolderNamesTheCopiesInTheNewPlace) {
+    const std::u16string old = u"C:\\tarnlink-gone\\shortcuts\\";
+    form.Entries().eintragHinzufuegen(u"moved", old + u"0a1b2c3d.lnk", u"", kNotepad);
+    form.Entries().eintragHinzufuegen(u"lost", old + u"33333333.lnk", u"", kNotepad);
+    form.SaveEntryListFile();
+    ::CreateDirectoryW(win32::Wide(Shortcuts()), nullptr);
+    win32::WriteWholeFile(Shortcuts() + u"0a1b2c3d.lnk", std::vector<std::uint8_t>{1, 2, 3});
+
+    const auto next = MakeForm();
+    next->Create();
+    const Node* group = next->Entries().VST.GetFirst();
+    ASSERT_EQ(group->ChildCount(), 2u);
+    EXPECT_EQ(group->FirstChild()->Data().Path, Shortcuts() + u"0a1b2c3d.lnk");
+    // None of that name here: left as it was, for the user to see.
+    EXPECT_EQ(group->LastChild()->Data().Path, old + u"33333333.lnk");
+}
+
+// Add mode takes the path as given: a shortcut is not read, and nothing is copied.
+TEST_F(KeptShortcutTest, AddModeAddsTheShortcutItselfAndCopiesNothing) {
+    MakeLink(At(u"Tool.lnk"), {.target = kNotepad, .workingFolder = StartIn()});
+    UseRecordingList();
+    DialogWatcher watcher;
+    const std::vector<std::u16string> paths = {At(u"Tool.lnk")};
+    form.AddAfterDragStart(paths);
+    EXPECT_TRUE(watcher.Seen().empty());
+    ASSERT_EQ(tree().GetFirst()->ChildCount(), 1u);
+    EXPECT_EQ(Entry(0).Path, At(u"Tool.lnk"));
+    EXPECT_EQ(Entry(0).Name, u"Tool");
+    EXPECT_FALSE(win32::FolderExists(Shortcuts()));
+}
+
 // A "shortcuts" that is a link to another place is not used: the clean-up would delete there.
 TEST_F(KeptShortcutTest, AShortcutsFolderThatIsALinkIsRefusedAndNothingIsDeletedThere) {
     testing::ScratchFolder elsewhere;
