@@ -146,14 +146,12 @@ bool ReadShortcut(const std::u16string& path, ShortcutInfo& info) {
     // not asked for; SLGP_UNCPRIORITY is documented as unsupported). A target
     // that is no file-system object answers S_FALSE and an empty text, which
     // the caller judges.
-    // An advertised shortcut needs no target of its own.
-    if (SUCCEEDED(link->GetPath(buffer.data(), MAX_PATH, nullptr, 0))) {
-        read.target = CutAtNull(buffer);
-    } else if (!read.advertised) {
-        return false;
-    }
+    const bool hasPath = SUCCEEDED(link->GetPath(buffer.data(), MAX_PATH, nullptr, 0));
+    if (hasPath) read.target = CutAtNull(buffer);
     // No path, but an ID list: "This PC", a Control Panel item, a Store app.
     read.shellObjectTarget = read.target.empty() && static_cast<bool>(TargetIdList(*link));
+    // An advertised shortcut needs no target of its own.
+    if (!hasPath && !read.advertised && !read.shellObjectTarget) return false;
     read.arguments = LinkArguments(*link);
     buffer.fill(L'\0');
     if (SUCCEEDED(link->GetWorkingDirectory(buffer.data(), MAX_PATH))) read.workingFolder = CutAtNull(buffer);

@@ -18,8 +18,9 @@ using ShortcutInfo = ShortcutFields;
 // (SLDF_HAS_DARWINID) or runs as administrator (SLDF_RUNAS_USER), its show
 // command, its app identity (PKEY_AppUserModel_ID) and whether its target is
 // an ID list with no file-system path. What the system cannot read counts as
-// absent. False, with every text empty, when the shortcut cannot be loaded or
-// its target cannot be asked for. Needs COM on the calling thread.
+// absent. False, with every text empty, when the shortcut cannot be loaded, or
+// its path cannot be asked for and it has neither an ID list nor an
+// installer's advertisement. Needs COM on the calling thread.
 bool ReadShortcut(const std::u16string& path, ShortcutInfo& info);
 
 // The shortcut's own picture at every size, as the shell would show it
