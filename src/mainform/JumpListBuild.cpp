@@ -60,6 +60,9 @@ void TForm1::JumplistErzeugenClick() {
         // the next build would bring them back. Before any message box, while
         // the planned nodes are surely the tree's.
         RemoveEntries(EntriesOfRemovedLinks(plan.entryLinks, lastBuild_->RemovedArguments()));
+        // The list the shell shows now names no copy the tree does not; after
+        // a failed commit the one still shown may, so they all stay.
+        DeleteUnusedShortcutCopies();
         if (lastBuild_->CategoriesRefused()) ShowMessage(kCategoriesRefusedMessage);
     });
 }

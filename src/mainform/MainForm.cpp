@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "core/entries/DroppedShortcut.h"
+#include "core/entries/ShortcutCopies.h"
 #include "core/entrylist/EntryListFile.h"
 #include "core/iconstore/Random.h"
 #include "core/picture/DesignPictures.h"
@@ -18,6 +20,7 @@
 #include "win32/DllSearch.h"
 #include "win32/Dpi.h"
 #include "win32/DroppedFiles.h"
+#include "win32/Environment.h"
 #include "win32/Files.h"
 #include "win32/Pictures.h"
 #include "win32/Registry.h"
@@ -345,6 +348,7 @@ void TForm1::FormCreate() {
     const std::u16string listPath = folder_ + std::u16string(kEntryListFileName);
     if (win32::FileExists(listPath)) {
         load([&] { LoadEntryListFile(listPath); });
+        if (!startupLoadFailed_) FollowMovedShortcutCopies();
         std::u16string iconsFolder;
         load([&] { iconsFolder = UsableIconsFolder(folder_); });
         const std::u16string indexPath = iconsFolder + std::u16string(kIconIndexFileName);
@@ -745,9 +749,9 @@ void TForm1::WMDropFiles(HDROP drop) {
 void TForm1::AddDroppedPaths(const std::vector<std::u16string>& paths, const AddEntryFunction& add) {
     const win32::FileSystemFolders folders;
     for (const std::u16string& dropped : paths) {
-        std::u16string path = dropped;
-        std::u16string params;
-        std::u16string iconSource;
+        std::u16string name;
+        ShortcutEntry entry{dropped, {}, {}};
+        std::u16string copy;
         // Compared code unit by code unit: "x.LNK" is added as a plain file.
         if (EndsWith(dropped, u".lnk")) {
             win32::ShortcutInfo shortcut;
@@ -756,17 +760,30 @@ void TForm1::AddDroppedPaths(const std::vector<std::u16string>& paths, const Add
             WriteDebugLine(u"lnkArguments " + shortcut.arguments);
             WriteDebugLine(u"lnkDirectory " + shortcut.workingFolder);
             WriteDebugLine(u"lnkIconPath " + shortcut.iconPath);
-            std::optional<ShortcutEntry> entry = EntryFromShortcut(dropped, read, shortcut);
-            // An entry without a path would launch nothing: say so and go on.
-            if (!entry) {
-                WriteDebugLine(u"lnkUnreadable " + dropped);
-                continue;
+            switch (UseOfDroppedShortcut(read, shortcut, win32::ExpandEnvironment, win32::SystemUpperCase)) {
+                case DroppedShortcutUse::Nothing:
+                    // An entry without a path would launch nothing: say so and go on.
+                    WriteDebugLine(u"lnkUnreadable " + dropped);
+                    continue;
+                case DroppedShortcutUse::Target:
+                    entry = TargetEntry(shortcut);
+                    break;
+                case DroppedShortcutUse::Shortcut:
+                    // Only the shell applies what it carries, so the entry
+                    // starts the shortcut: a copy of its own, named as dropped.
+                    copy = KeepShortcut(dropped);
+                    WriteDebugLine(u"lnkKept " + copy);
+                    entry = ShortcutCopyEntry(copy);
+                    name = DroppedPathEntryName(dropped, folders);
+                    break;
             }
-            path = std::move(entry->path);
-            params = std::move(entry->params);
-            iconSource = std::move(entry->iconSource);
         }
-        if (!add(DroppedPathEntryName(path, folders), path, params, iconSource)) break;
+        if (copy.empty()) name = DroppedPathEntryName(entry.path, folders);
+        if (!add(name, entry.path, entry.params, entry.iconSource)) {
+            // Refused at the limit: no copy is left behind for it.
+            if (!copy.empty()) win32::DeleteFileForced(copy);
+            break;
+        }
     }
 }
 
@@ -829,7 +846,12 @@ void TForm1::FilesDropped(const std::vector<std::u16string>& paths, Node* under)
 void TForm1::ShowMessage(std::u16string_view text) { win32::ShowMessage(std::u16string(text)); }
 
 int TForm1::AppendPicture(std::u16string_view source) {
-    return icons_.Append(win32::EntryPictures(std::u16string(source)));
+    const std::u16string path(source);
+    // A kept shortcut shows its own picture, not the shortcut file's (with its arrow).
+    if (IsShortcutCopyPath(path, folder_ + std::u16string(kShortcutFolderName) + u"\\")) {
+        return icons_.Append(win32::ShortcutPictures(path));
+    }
+    return icons_.Append(win32::EntryPictures(path));
 }
 
 void TForm1::ReplaceImageWithPending(int index) {

@@ -100,6 +100,10 @@ public:
     void DeleteStaleIconFiles(bool committed);
     // Writes the tree to settings.dat.
     void SaveEntryListFile();
+    // After a build whose commit succeeded: deletes the copies in "shortcuts"
+    // that no node's path names (KeptShortcuts.cpp). Not after a start-up
+    // that could not read the list: the list saved since may not be all of it.
+    void DeleteUnusedShortcutCopies();
 
     // Handlers of the buttons.
     void addEntryClick();
@@ -175,12 +179,19 @@ private:
     void DragDrop(Node* target) override;
     void FilesDropped(const std::vector<std::u16string>& paths, Node* under) override;
 
-    // Both drop roads: each path (a ".lnk" read as its target) becomes an
-    // entry through `add` (name, path, parameters, icon source), until `add`
-    // first refuses.
+    // Both drop roads: each path becomes an entry through `add` (name, path,
+    // parameters, icon source), until `add` first refuses. A ".lnk" is read:
+    // it becomes its target, or a copy of it when it carries what its target
+    // alone would lose.
     using AddEntryFunction = std::function<bool(std::u16string_view name, std::u16string_view path,
                                                 std::u16string_view params, std::u16string_view iconSource)>;
     void AddDroppedPaths(const std::vector<std::u16string>& paths, const AddEntryFunction& add);
+    // Copies a dropped shortcut into "shortcuts" under a fresh name and
+    // answers the copy's path (KeptShortcuts.cpp); raises when it cannot.
+    std::u16string KeepShortcut(const std::u16string& shortcut);
+    // After the folder was moved: entries of copies left behind in the old
+    // place name the copies here (KeptShortcuts.cpp).
+    void FollowMovedShortcutCopies();
     // Deletes entries whose jump-list links the user removed (tree order),
     // saves settings.dat without them and names them in one message.
     void RemoveEntries(const std::vector<Node*>& entries);

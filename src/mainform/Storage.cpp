@@ -1,5 +1,6 @@
 #include "mainform/Storage.h"
 
+#include "core/entries/ShortcutCopies.h"
 #include "core/iconstore/IconCleanup.h"
 #include "core/iconstore/IconStore.h"
 #include "win32/Files.h"
@@ -40,6 +41,17 @@ std::u16string UsableIconsFolder(const std::u16string& folder) {
                           u"place.");
     }
     return icons + u"\\";
+}
+
+std::u16string UsableShortcutsFolder(const std::u16string& folder) {
+    const std::u16string shortcuts = folder + std::u16string(kShortcutFolderName);
+    if (win32::IsReparsePoint(shortcuts)) {
+        throw EFOpenError(u"The folder \"" + shortcuts +
+                          u"\" is a link to another place (a junction or a symbolic link). Tarnlink keeps its "
+                          u"shortcuts only in a folder of its own and does not use it: put a plain folder in its "
+                          u"place.");
+    }
+    return shortcuts + u"\\";
 }
 
 std::u16string PrepareStorageFolder(const std::u16string& executableFolder, IStorageQueries& queries,

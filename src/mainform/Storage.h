@@ -14,6 +14,11 @@ namespace tarnlink {
 // would delete there.
 std::u16string UsableIconsFolder(const std::u16string& folder);
 
+// The folder "shortcuts" in `folder`, which keeps the copies of dropped
+// shortcuts, with its trailing backslash; EFOpenError for a reparse point, as
+// for "icons".
+std::u16string UsableShortcutsFolder(const std::u16string& folder);
+
 // Chooses the folder (ChooseStorageFolder) and, on the first use of the local
 // folder, creates it and copies the executable's folder's files into it. Each
 // problem (no local folder, a folder that cannot be created, a file that

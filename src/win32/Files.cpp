@@ -167,6 +167,13 @@ void CopyWholeFile(const std::u16string& from, const std::u16string& to) {
     throw EFCreateError(u"Cannot copy file \"" + from + u"\" to \"" + to + u"\". " + SystemErrorMessage(error));
 }
 
+bool CopyToNewFile(const std::u16string& from, const std::u16string& to) {
+    if (::CopyFileW(Wide(from), Wide(to), TRUE)) return true;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
+    throw EFCreateError(u"Cannot copy file \"" + from + u"\" to \"" + to + u"\". " + SystemErrorMessage(error));
+}
+
 std::u16string CopyAside(const std::u16string& path) {
     DWORD error = ERROR_FILE_EXISTS;
     std::u16string copy;

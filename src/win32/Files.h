@@ -67,6 +67,11 @@ void EnsureFolder(const std::u16string& path);
 // file ..." with the system's reason when that fails.
 void CopyWholeFile(const std::u16string& from, const std::u16string& to);
 
+// Copies a file to a name no file has yet: false, and nothing written, when a
+// file of that name exists; EFCreateError "Cannot copy file ..." with the
+// system's reason for any other failure.
+bool CopyToNewFile(const std::u16string& from, const std::u16string& to);
+
 // The full path of `path` (GetFullPathNameW: relative to the current folder,
 // "." and ".." resolved); the path as given when the system cannot make one.
 std::u16string FullPathName(const std::u16string& path);

@@ -5,12 +5,14 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "../../native/tree/TreeText.h"
 #include "FormFixture.h"
+#include "core/entries/ShortcutCopies.h"
 #include "core/entries/TreeHelpers.h"
 #include "support/FakeDebugViewer.h"
 #include "win32/ComPtr.h"
@@ -165,9 +167,10 @@ private:
 
 struct ExpectedEntry {
     std::u16string name;
-    std::u16string path;
+    std::u16string path;  // for a kept shortcut: the shortcut its entry's copy copies
     std::u16string params;
-    std::u16string pictureSource;  // the file whose picture the entry must show
+    std::u16string pictureSource;  // the file whose picture the entry must show; none: a picture at all
+    bool kept = false;             // a copy in the storage folder's "shortcuts"
 };
 
 struct DropTest : FormFixture {
@@ -182,10 +185,22 @@ struct DropTest : FormFixture {
         for (const ExpectedEntry& e : expected) {
             const TTreeData& data = entry->Data();
             EXPECT_EQ(data.Name, e.name) << ToUtf8(e.path);
-            EXPECT_EQ(data.Path, e.path) << ToUtf8(e.path);
+            if (e.kept) {
+                EXPECT_TRUE(IsShortcutCopyPath(data.Path, At(u"shortcuts\\"))) << ToUtf8(data.Path);
+                EXPECT_EQ(testing::ReadAll(data.Path), testing::ReadAll(e.path)) << ToUtf8(e.path);
+            } else {
+                EXPECT_EQ(data.Path, e.path) << ToUtf8(e.path);
+            }
             EXPECT_EQ(data.Params, e.params) << ToUtf8(e.path);
             ASSERT_TRUE(form.Icons().Contains(data.IconIndex)) << ToUtf8(e.path);
-            EXPECT_EQ(form.Icons().Picture(data.IconIndex), win32::EntryPictures(e.pictureSource)) << ToUtf8(e.path);
+            const PictureSet& picture = form.Icons().Picture(data.IconIndex);
+            if (e.pictureSource.empty()) {
+                const auto& pixels = picture.Small().Pixels();
+                EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](Pixel p) { return Alpha(p) != 0; }))
+                    << ToUtf8(e.path);
+            } else {
+                EXPECT_EQ(picture, win32::EntryPictures(e.pictureSource)) << ToUtf8(e.path);
+            }
             entry = entry->NextSibling();
         }
     }
@@ -233,29 +248,33 @@ TEST_F(DropTest, EachDroppedItemBecomesAnEntryAndShortcutsAreReadAsTheirTargets)
         {u"archive.tar", At(u"archive.tar.gz"), u"", At(u"archive.tar.gz")},
         // Without an icon file the target gives the picture.
         {u"winver", kWinver, u"", kWinver},
+        // No file system path: the shortcut stays one, named as dropped.
+        {u"computer", At(u"computer.lnk"), u"", u"", true},
         // Not ".lnk" exactly: the file itself.
         {u"upper", At(u"upper.LNK"), u"", At(u"upper.LNK")},
         // Arguments of any length arrive whole.
         {u"winver", kWinver, longArguments, kWinver},
         // An icon file named through the environment.
         {u"notepad", kNotepad, u"", kRegedit},
-        // An advertised shortcut: the shortcut itself, named after it, with its picture.
-        {u"Word", At(u"Word.lnk"), u"", kRegedit},
+        // An advertised shortcut: a copy of the shortcut, named after it, with its picture.
+        {u"Word", At(u"Word.lnk"), u"", kRegedit, true},
         {u"three", At(u"three.ini"), u"", At(u"three.ini")},
     });
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(viewer.Lines(), (Lines{
         u"lnkPfad " + std::u16string(kNotepad), u"lnkArguments -x \"a b\"", u"lnkDirectory C:\\windows",
         u"lnkIconPath " + std::u16string(kRegedit),
         u"lnkPfad ", u"lnkArguments ", u"lnkDirectory ", u"lnkIconPath ", u"lnkUnreadable " + At(u"broken.lnk"),
         u"lnkPfad " + std::u16string(kWinver), u"lnkArguments ", u"lnkDirectory ",
         u"lnkIconPath " + std::u16string(kWinver),
-        u"lnkPfad ", u"lnkArguments ", u"lnkDirectory ", u"lnkIconPath ", u"lnkUnreadable " + At(u"computer.lnk"),
+        u"lnkPfad ", u"lnkArguments ", u"lnkDirectory ", u"lnkIconPath ", u"lnkKept " + Entry(0, 8)->Data().Path,
         u"lnkPfad " + std::u16string(kWinver), u"lnkArguments " + longArguments, u"lnkDirectory ",
         u"lnkIconPath " + std::u16string(kWinver),
         u"lnkPfad " + std::u16string(kNotepad), u"lnkArguments ", u"lnkDirectory ",
         u"lnkIconPath " + std::u16string(kRegedit),
         // Wine answers no target for it; Windows answers a file of the installer's.
         u"lnkPfad ", u"lnkArguments /n", u"lnkDirectory ", u"lnkIconPath " + std::u16string(kRegedit),
+        u"lnkKept " + Entry(0, 12)->Data().Path,
     }));
 }
 
