@@ -30,28 +30,27 @@ void CopyFirstFiles(const std::u16string& from, const std::u16string& to) {
     }
 }
 
+// `folder` + `name` + "\", refused when it is a reparse point: following it
+// would read, write and delete in another place.
+std::u16string UsableSubfolder(const std::u16string& folder, std::u16string_view name, std::u16string_view keeps) {
+    const std::u16string subfolder = folder + std::u16string(name);
+    if (win32::IsReparsePoint(subfolder)) {
+        throw EFOpenError(u"The folder \"" + subfolder +
+                          u"\" is a link to another place (a junction or a symbolic link). Tarnlink keeps its " +
+                          std::u16string(keeps) +
+                          u" only in a folder of its own and does not use it: put a plain folder in its place.");
+    }
+    return subfolder + u"\\";
+}
+
 }  // namespace
 
 std::u16string UsableIconsFolder(const std::u16string& folder) {
-    const std::u16string icons = folder + std::u16string(kIconFolderName);
-    if (win32::IsReparsePoint(icons)) {
-        throw EFOpenError(u"The folder \"" + icons +
-                          u"\" is a link to another place (a junction or a symbolic link). Tarnlink keeps its "
-                          u"pictures only in a folder of its own and does not use it: put a plain folder in its "
-                          u"place.");
-    }
-    return icons + u"\\";
+    return UsableSubfolder(folder, kIconFolderName, u"pictures");
 }
 
 std::u16string UsableShortcutsFolder(const std::u16string& folder) {
-    const std::u16string shortcuts = folder + std::u16string(kShortcutFolderName);
-    if (win32::IsReparsePoint(shortcuts)) {
-        throw EFOpenError(u"The folder \"" + shortcuts +
-                          u"\" is a link to another place (a junction or a symbolic link). Tarnlink keeps its "
-                          u"shortcuts only in a folder of its own and does not use it: put a plain folder in its "
-                          u"place.");
-    }
-    return shortcuts + u"\\";
+    return UsableSubfolder(folder, kShortcutFolderName, u"shortcuts");
 }
 
 std::u16string PrepareStorageFolder(const std::u16string& executableFolder, IStorageQueries& queries,

@@ -1,9 +1,9 @@
 // The flat button for UI Automation: a Button, named as MSAA names it, whose
 // help text is its hint, never keyboard-focusable, whose Invoke clicks it as
 // BM_CLICK does and leaves the focus where it is.
-#include <atomic>
 
 #include "win32/Accessibility.h"
+#include "win32/ComObject.h"
 #include "win32/UiAutomation.h"
 #include "win32/controls/FlatButton.h"
 #include "win32/controls/FlatButtonAccessible.h"
@@ -12,11 +12,9 @@ namespace tarnlink::win32 {
 
 namespace {
 
-class FlatButtonAutomation final : public IRawElementProviderSimple, public IInvokeProvider {
+class FlatButtonAutomation final : public ComObject<IRawElementProviderSimple, IInvokeProvider> {
 public:
     explicit FlatButtonAutomation(HWND button) : window_(button), button_(button) {}
-    FlatButtonAutomation(const FlatButtonAutomation&) = delete;
-    FlatButtonAutomation& operator=(const FlatButtonAutomation&) = delete;
     void Detach() { button_ = nullptr; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
@@ -31,12 +29,6 @@ public:
         }
         AddRef();
         return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override {
@@ -97,7 +89,6 @@ public:
 private:
     ~FlatButtonAutomation() = default;
 
-    std::atomic<ULONG> references_{1};  // UI Automation may hold it on its own threads
     HWND window_;  // every call runs on its thread
     HWND button_;  // none once the button is gone; used on that thread only
 };

@@ -8,9 +8,9 @@
 // runtime id is given to its node once and stays with it; when the node is
 // deleted, its item answers "not available".
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
+#include "win32/ComObject.h"
 #include "win32/treegrid/TreeGridImpl.h"
 
 namespace tarnlink::win32 {
@@ -38,17 +38,12 @@ ExpandCollapseState ExpandStateOf(bool hasChildren, bool expanded) {
 
 // ---- a row ----
 
-class TreeGrid::Impl::AutomationItem final : public IRawElementProviderSimple,
-                                             public IRawElementProviderFragment,
-                                             public ISelectionItemProvider,
-                                             public IExpandCollapseProvider,
-                                             public IToggleProvider,
-                                             public IScrollItemProvider {
+class TreeGrid::Impl::AutomationItem final
+    : public ComObject<IRawElementProviderSimple, IRawElementProviderFragment, ISelectionItemProvider,
+                       IExpandCollapseProvider, IToggleProvider, IScrollItemProvider> {
 public:
     AutomationItem(Impl& impl, const Node& node, int runtimeId)
         : window_(impl.window.Get()), impl_(&impl), node_(&node), runtimeId_(runtimeId) {}
-    AutomationItem(const AutomationItem&) = delete;
-    AutomationItem& operator=(const AutomationItem&) = delete;
     void Detach() { impl_ = nullptr; }
     IRawElementProviderSimple* Simple() { return this; }
 
@@ -67,12 +62,6 @@ public:
         if (IsEqualIID(id, IID_IToggleProvider)) return Hand(static_cast<IToggleProvider*>(this), object);
         if (IsEqualIID(id, IID_IScrollItemProvider)) return Hand(static_cast<IScrollItemProvider*>(this), object);
         return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
 
     // IRawElementProviderSimple
@@ -351,7 +340,6 @@ private:
         });
     }
 
-    std::atomic<ULONG> references_{1};  // UI Automation may hold it on its own threads
     HWND window_;  // every call runs on its thread
     Impl* impl_;   // used on that thread only
     const Node* node_;
@@ -360,15 +348,11 @@ private:
 
 // ---- the tree ----
 
-class TreeGrid::Impl::AutomationRoot final : public IRawElementProviderSimple,
-                                             public IRawElementProviderFragment,
-                                             public IRawElementProviderFragmentRoot,
-                                             public ISelectionProvider,
-                                             public IScrollProvider {
+class TreeGrid::Impl::AutomationRoot final
+    : public ComObject<IRawElementProviderSimple, IRawElementProviderFragment, IRawElementProviderFragmentRoot,
+                       ISelectionProvider, IScrollProvider> {
 public:
     explicit AutomationRoot(Impl& impl) : window_(impl.window.Get()), impl_(&impl) {}
-    AutomationRoot(const AutomationRoot&) = delete;
-    AutomationRoot& operator=(const AutomationRoot&) = delete;
     void Detach() { impl_ = nullptr; }
 
     // IUnknown
@@ -387,12 +371,6 @@ public:
         if (IsEqualIID(id, IID_ISelectionProvider)) return Hand(static_cast<ISelectionProvider*>(this), object);
         if (IsEqualIID(id, IID_IScrollProvider)) return Hand(static_cast<IScrollProvider*>(this), object);
         return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
 
     // IRawElementProviderSimple
@@ -659,7 +637,6 @@ private:
         return Live() ? S_OK : kUiaElementNotAvailable;
     }
 
-    std::atomic<ULONG> references_{1};  // UI Automation may hold it on its own threads
     HWND window_;  // every call runs on its thread
     Impl* impl_;   // used on that thread only
 };
