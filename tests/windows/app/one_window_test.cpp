@@ -21,21 +21,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::FormFixture;
+using testing::PumpUntil;
 using Paths = std::vector<std::u16string>;
-
-// Runs the window thread's messages until `done` holds (at most `limit`).
-template <typename Done>
-void PumpUntil(Done done, std::chrono::milliseconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    MSG message{};
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-}
 
 LRESULT SendCopyData(HWND window, ULONG_PTR kind, std::vector<std::uint8_t> bytes) {
     COPYDATASTRUCT data{kind, static_cast<DWORD>(bytes.size()), bytes.data()};

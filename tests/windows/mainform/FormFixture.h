@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,25 @@ public:
 private:
     std::u16string path_;
 };
+
+// Runs this thread's messages until `done` holds or `limit` has passed
+// (posted clicks, out-of-context WinEvents and sent messages arrive through it).
+template <typename Done>
+void PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    MSG message{};
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        ::Sleep(5);
+    }
+}
+// Runs this thread's messages for `span`.
+inline void Pump(std::chrono::milliseconds span) {
+    PumpUntil([] { return false; }, span);
+}
 
 // A file's bytes; none read as empty.
 inline std::vector<std::uint8_t> ReadAll(const std::u16string& path) {

@@ -23,6 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::FormFixture;
+using testing::Pump;
 using testing::TextOf;
 
 VARIANT Self() {
@@ -45,17 +46,6 @@ std::u16string ClassOf(HWND window) {
     return win32::FromWide(name);
 }
 
-void Pump(std::chrono::milliseconds span) {
-    const auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::Sleep(5);
-    }
-}
 
 TEST_F(FormFixture, EveryFieldIsNamedByTheLabelRightBeforeIt) {
     // The system names a field by the static control right before it in z-order.

@@ -18,18 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::FormFixture;
+using testing::Pump;
 
-void Pump(std::chrono::milliseconds span) {
-    const auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::Sleep(5);
-    }
-}
 
 struct FocusTest : FormFixture {
     void SetUp() override {

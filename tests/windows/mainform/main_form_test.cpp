@@ -26,6 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::FormFixture;
+using testing::Pump;
 using testing::RectInParent;
 using testing::TextOf;
 
@@ -301,19 +302,6 @@ TEST_F(FormFixture, DraggingFollowsTheDropRules) {
 }
 
 // Holds Ctrl down in this thread's keyboard state while it lives.
-// Runs the message loop for `span` (out-of-context WinEvents arrive through it).
-void Pump(std::chrono::milliseconds span) {
-    const auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::Sleep(5);
-    }
-}
-
 class CtrlHeld {
 public:
     CtrlHeld() {
