@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,17 @@ namespace tarnlink::e2e {
 
 // Every wait in these tests ends at the latest after this long.
 inline constexpr std::chrono::milliseconds kHardTimeout{20000};
+
+// Waits until `condition` holds (true) or the hard timeout passes (false).
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kHardTimeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 // The folder of the running test binary, where the build puts tarnlink.exe and
 // recorder.exe too; trailing backslash.

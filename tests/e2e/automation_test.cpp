@@ -171,16 +171,6 @@ HWND FocusOfThread(HWND window) {
     return info.hwndFocus;
 }
 
-template <typename Condition>
-bool WaitUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kHardTimeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 // What the reader read, kept by its thread too: a reader that hangs past the
 // hard timeout is left behind without touching the test's stack.
 struct Reading {

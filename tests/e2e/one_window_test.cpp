@@ -32,17 +32,6 @@ std::vector<std::u16string> Texts(const testing::DialogWatcher& watcher) {
     return texts;
 }
 
-// Waits until `condition` holds or the hard timeout passes.
-template <typename Condition>
-bool WaitUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kHardTimeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 class OneWindowTest : public TarnlinkSandbox {
 protected:
     // A configuration window of this sandbox's copy, with a watcher for its message boxes.
